@@ -1,0 +1,56 @@
+#pragma once
+// A component attached to a scene object. The engine calls, in this order: Awake and OnEnable
+// when it is added to an active object (or when its object becomes active), Start before its
+// first Update, Update and LateUpdate every frame while it is active and enabled, OnDisable when
+// it stops being so, OnDestroy when it or its object is destroyed.
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace VornEngine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Routines run after every Update until they end, are stopped, or this component goes away.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    void DestroyNow() override;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void Attach(GameObject* owner);
+    void RefreshActive();  // calls Awake/OnEnable/OnDisable as the active state changes
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool running_ = false;  // between OnEnable and OnDisable
+};
+
+}  // namespace VornEngine

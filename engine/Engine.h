@@ -1,0 +1,95 @@
+#pragma once
+// The frame loop. One frame: drain the main-thread post queue, run the pollers (native
+// messages, HTTP), Start and Update of every active component, routines, LateUpdate, then the
+// destroys and scene loads that were asked for. Tests step it frame by frame with a chosen
+// frame time; the player paces it in real time at the target frame rate.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AsyncOperation.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+
+namespace VornEngine {
+
+class Component;
+class GameObject;
+class Scene;
+
+class Engine {
+public:
+    static Engine& Get();
+    // Destroys every object and returns the engine to its first state (tests).
+    static void Reset();
+
+    // One frame of `dt` seconds of game time.
+    void Step(float dt);
+    void RunFrames(int frames, float dt);
+    // Steps until `done` holds; false when it still does not after `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, float dt = 1.0f / 60);
+    // Runs in real time at the target frame rate until quit or until `maxSeconds` of real time
+    // (or `maxFrames`) have passed; 0 means no bound. `paced` false runs frames back to back.
+    void RunRealtime(double maxSeconds, int64_t maxFrames, bool paced);
+
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    int64_t frameCount() const { return frameCount_; }
+
+    // Functions run once per frame after the post queue (HTTP, native messages).
+    int AddPoller(std::function<void()> poll);
+    void RemovePoller(int id);
+    // Functions run when the engine shuts down or resets (workers joined, stores saved).
+    int AddShutdownHook(std::function<void()> hook);
+    void RemoveShutdownHook(int id);
+    void Shutdown();
+
+    // Internal to the engine.
+    Scene* activeScene() { return active_.get(); }
+    Scene* persistentScene() { return persistent_.get(); }
+    void RequestLoad(const std::string& name, AsyncOperationPtr op, bool async);
+    void RequestDestroy(class Object* object);
+    void Bury(std::unique_ptr<Object> object);
+    RoutineId AddRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(Component* owner);
+    std::map<std::string, SceneManager::Builder>& sceneBuilders() { return builders_; }
+
+private:
+    Engine();
+    void RunRoutines();
+    void FinishFrame();
+    void LoadNow(const std::string& name);
+    void CollectComponents();
+
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine routine;
+    };
+    struct PendingLoad {
+        std::string name;
+        AsyncOperationPtr op;
+        int64_t frame;  // load at the end of this frame
+    };
+
+    double time_ = 0;
+    float deltaTime_ = 0;
+    int64_t frameCount_ = 0;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::map<std::string, SceneManager::Builder> builders_;
+    std::vector<PendingLoad> loads_;
+    std::vector<Object*> destroyRequests_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<RoutineEntry> routines_;
+    RoutineId lastRoutine_ = 0;
+    std::vector<std::pair<int, std::function<void()>>> pollers_;
+    std::vector<std::pair<int, std::function<void()>>> shutdownHooks_;
+    int lastHook_ = 0;
+    std::vector<Component*> frameComponents_;  // reused every frame
+};
+
+}  // namespace VornEngine

@@ -1,0 +1,114 @@
+#pragma once
+// A scene object: a name, an active flag, a place in the hierarchy and its components.
+// Objects are made with GameObject::Create and owned by their parent or their scene.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace VornEngine {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    // Makes an object under `parent`, or at the root of the active scene.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // The first active object of that name in the loaded scenes, or nullptr.
+    static GameObject* Find(std::string_view name);
+    // Keeps a root object when the scene is replaced.
+    static void DontDestroyOnLoad(GameObject* object);
+
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    Scene* scene() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* component = owned.get();
+        AttachComponent(std::move(owned));
+        return component;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyed()) found.push_back(t);
+        return found;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    // The first component of type T on any object of the loaded scenes.
+    template <class T>
+    static T* FindObjectOfType() {
+        T* found = nullptr;
+        ForEachLoaded([&](GameObject* o) {
+            if (!found) found = o->GetComponent<T>();
+        });
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls `fn` on every object of the loaded scenes, parents before children.
+    template <class Fn>
+    static void ForEachLoaded(Fn&& fn);
+    template <class Fn>
+    void ForEachInTree(Fn&& fn) {
+        fn(this);
+        for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInTree(fn);
+    }
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Engine;
+    explicit GameObject(std::string name);
+    void AttachComponent(std::unique_ptr<Component> component);
+    void RefreshActiveTree();
+    std::unique_ptr<GameObject> Detach();
+    void RemoveDestroyedComponents();
+
+    std::string name_;
+    bool active_ = true;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // set on roots only
+    Transform transform_{this};
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+}  // namespace VornEngine
+
+#include "engine/Scene.h"
+
+template <class Fn>
+void VornEngine::GameObject::ForEachLoaded(Fn&& fn) {
+    Scene::ForEachLoadedRoot([&](GameObject* root) { root->ForEachInTree(fn); });
+}
