@@ -5,6 +5,7 @@
 // frame time; the player paces it in real time at the target frame rate.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>

@@ -89,6 +89,7 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Engine;
+    friend class Component;
     explicit GameObject(std::string name);
     void AttachComponent(std::unique_ptr<Component> component);
     void RefreshActiveTree();
@@ -99,6 +100,7 @@ private:
     bool active_ = true;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
+    bool destroying_ = false;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

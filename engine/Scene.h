@@ -21,6 +21,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Transform;
     friend class SceneManager;
     friend class Engine;
     void AddRoot(std::unique_ptr<GameObject> root);

@@ -1,0 +1,72 @@
+#include "engine/Component.h"
+
+#include <exception>
+
+#include "engine/Engine.h"
+#include "engine/EngineCallback.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace VornEngine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    RefreshActive();
+}
+
+bool Component::isActiveAndEnabled() const { return running_; }
+
+void Component::Attach(GameObject* owner) {
+    gameObject_ = owner;
+    RefreshActive();
+}
+
+void Component::RefreshActive() {
+    if (IsDestroyed() || !gameObject_) return;
+    bool objectActive = gameObject_->activeInHierarchy();
+    if (objectActive && !awoken_) {
+        awoken_ = true;
+        EngineCallback::Run([this] { Awake(); });
+        if (IsDestroyed()) return;
+    }
+    bool wanted = objectActive && enabled_;
+    if (wanted && !running_) {
+        running_ = true;
+        EngineCallback::Run([this] { OnEnable(); });
+    } else if (!wanted && running_) {
+        running_ = false;
+        StopAllRoutines();
+        EngineCallback::Run([this] { OnDisable(); });
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!running_) {
+        Log::Warning("a routine cannot start on an inactive component");
+        return 0;
+    }
+    if (!routine.Resume()) return 0;
+    return Engine::Get().AddRoutine(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }
+void Component::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+
+void Component::DestroyNow() {
+    if (IsDestroyed()) return;
+    StopAllRoutines();
+    if (running_) {
+        running_ = false;
+        EngineCallback::Run([this] { OnDisable(); });
+    }
+    if (awoken_) EngineCallback::Run([this] { OnDestroy(); });
+    MarkDestroyed();
+    if (gameObject_ && !gameObject_->destroying_) gameObject_->RemoveDestroyedComponents();
+}
+
+}  // namespace VornEngine

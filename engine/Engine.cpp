@@ -1,0 +1,225 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/EngineCallback.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Preferences.h"
+#include "engine/Scene.h"
+
+namespace VornEngine {
+
+Engine& Engine::Get() {
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine() : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    MainThread::Adopt();
+}
+
+void Engine::Reset() {
+    Engine& e = Get();
+    e.Shutdown();
+    e.routines_.clear();
+    e.active_->DestroyAll();
+    e.persistent_->DestroyAll();
+    e.active_ = std::make_unique<Scene>("");
+    e.graveyard_.clear();
+    e.loads_.clear();
+    e.destroyRequests_.clear();
+    e.builders_.clear();
+    e.time_ = 0;
+    e.deltaTime_ = 0;
+    e.frameCount_ = 0;
+    MainThread::Clear();
+    MainThread::Adopt();
+    Application::Reset();
+    Log::Reset();
+    Preferences::Close();
+}
+
+void Engine::Step(float dt) {
+    ++frameCount_;
+    deltaTime_ = dt;
+    time_ += dt;
+
+    MainThread::Drain();
+    for (size_t i = 0; i < pollers_.size(); ++i) EngineCallback::Run(pollers_[i].second);
+
+    CollectComponents();
+    for (Component* c : frameComponents_)
+        if (!c->IsDestroyed() && c->running_ && !c->started_) {
+            c->started_ = true;
+            EngineCallback::Run([c] { c->Start(); });
+        }
+    for (Component* c : frameComponents_)
+        if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->Update(); });
+
+    RunRoutines();
+
+    for (Component* c : frameComponents_)
+        if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->LateUpdate(); });
+
+    FinishFrame();
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step(dt);
+    }
+    return done();
+}
+
+void Engine::RunRealtime(double maxSeconds, int64_t maxFrames, bool paced) {
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    auto last = start;
+    auto next = start;
+    int64_t frames = 0;
+    while (!Application::isQuitting()) {
+        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        auto frameLength = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        float dt;
+        if (paced) {
+            next += frameLength;
+            std::this_thread::sleep_until(next);
+            auto now = clock::now();
+            if (now - next > frameLength * 4) next = now;  // fell behind: do not try to catch up
+            dt = std::min(std::chrono::duration<float>(now - last).count(), 1.0f / 3);
+            last = now;
+        } else {
+            dt = 1.0f / static_cast<float>(fps);
+        }
+        Step(dt);
+        ++frames;
+        if (maxFrames > 0 && frames >= maxFrames) break;
+        if (maxSeconds > 0) {
+            double elapsed = paced ? std::chrono::duration<double>(clock::now() - start).count() : time_;
+            if (elapsed >= maxSeconds) break;
+        }
+    }
+}
+
+void Engine::CollectComponents() {
+    frameComponents_.clear();
+    Scene::ForEachLoadedRoot([this](GameObject* root) {
+        root->ForEachInTree([this](GameObject* o) {
+            for (auto& c : o->components_)
+                if (c->running_) frameComponents_.push_back(c.get());
+        });
+    });
+}
+
+int Engine::AddPoller(std::function<void()> poll) {
+    pollers_.emplace_back(++lastHook_, std::move(poll));
+    return lastHook_;
+}
+
+void Engine::RemovePoller(int id) {
+    std::erase_if(pollers_, [id](auto& p) { return p.first == id; });
+}
+
+int Engine::AddShutdownHook(std::function<void()> hook) {
+    shutdownHooks_.emplace_back(++lastHook_, std::move(hook));
+    return lastHook_;
+}
+
+void Engine::RemoveShutdownHook(int id) {
+    std::erase_if(shutdownHooks_, [id](auto& p) { return p.first == id; });
+}
+
+void Engine::Shutdown() {
+    auto hooks = shutdownHooks_;
+    for (auto& h : hooks) EngineCallback::Run(h.second);
+    EngineCallback::Run([] { Preferences::Save(); });
+}
+
+void Engine::RequestLoad(const std::string& name, AsyncOperationPtr op, bool async) {
+    loads_.push_back({name, std::move(op), frameCount_ + (async ? 1 : 0)});
+}
+
+void Engine::RequestDestroy(Object* object) { destroyRequests_.push_back(object); }
+
+void Engine::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::move(object)); }
+
+RoutineId Engine::AddRoutine(Component* owner, Routine routine) {
+    routines_.push_back({++lastRoutine_, owner, std::move(routine)});
+    return lastRoutine_;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id) r.owner = nullptr;
+}
+
+void Engine::StopRoutines(Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner == owner) r.owner = nullptr;
+}
+
+void Engine::RunRoutines() {
+    // Routines started during this pass have already run to their first wait.
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!routines_[i].owner || !routines_[i].routine.Ready()) continue;
+        // Resume may start routines, which can move the vector: take the routine out first.
+        Routine routine = std::move(routines_[i].routine);
+        bool more = routine.Resume();
+        if (routines_[i].owner && more) routines_[i].routine = std::move(routine);
+        else routines_[i].owner = nullptr;
+    }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.owner; });
+}
+
+void Engine::FinishFrame() {
+    // Destroys asked for during the frame (a destroy may ask for more).
+    for (size_t i = 0; i < destroyRequests_.size(); ++i) {
+        Object* o = destroyRequests_[i];
+        if (!o->IsDestroyed()) o->DestroyNow();
+    }
+    destroyRequests_.clear();
+
+    std::vector<PendingLoad> due;
+    for (auto it = loads_.begin(); it != loads_.end();) {
+        if (it->frame <= frameCount_) {
+            due.push_back(std::move(*it));
+            it = loads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& load : due) {
+        LoadNow(load.name);
+        load.op->Complete();
+    }
+    graveyard_.clear();
+}
+
+void Engine::LoadNow(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    // Objects destroyed during the frame must not be referenced by the new scene's builders.
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.owner; }),
+                    routines_.end());
+    active_->DestroyAll();
+    active_ = std::make_unique<Scene>(name);
+    auto build = it->second;
+    EngineCallback::Run(build);
+}
+
+}  // namespace VornEngine

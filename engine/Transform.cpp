@@ -1,0 +1,51 @@
+#include "engine/Transform.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace VornEngine {
+
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+void Transform::SetParent(Transform* parent) {
+    GameObject* newParent = parent ? parent->owner_ : nullptr;
+    if (newParent == owner_->parent_ && (newParent || owner_->scene_)) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == owner_) return;  // a parent cannot move under its own child
+    Scene* scene = owner_->scene();
+    auto self = owner_->Detach();
+    if (newParent) {
+        owner_->parent_ = newParent;
+        newParent->children_.push_back(std::move(self));
+    } else {
+        (scene ? scene : Engine::Get().activeScene())->AddRoot(std::move(self));
+    }
+    owner_->RefreshActiveTree();
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return &owner_->children_[static_cast<size_t>(index)]->transform_;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (auto& child : at->owner_->children_)
+            if (!child->IsDestroyed() && child->name_ == name) {
+                next = &child->transform_;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<Transform*>(at);
+}
+
+}  // namespace VornEngine
