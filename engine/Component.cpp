@@ -11,7 +11,9 @@ namespace VornEngine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -19,7 +21,9 @@ void Component::SetEnabled(bool enabled) {
     RefreshActive();
 }
 
-bool Component::isActiveAndEnabled() const { return running_; }
+bool Component::isActiveAndEnabled() const {
+    return running_;
+}
 
 void Component::Attach(GameObject* owner) {
     gameObject_ = owner;
@@ -54,8 +58,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return Engine::Get().AddRoutine(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutines(this); }
+void Component::StopRoutine(RoutineId id) {
+    Engine::Get().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    Engine::Get().StopRoutines(this);
+}
 
 void Component::DestroyNow() {
     if (IsDestroyed()) return;

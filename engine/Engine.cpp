@@ -20,7 +20,8 @@ Engine& Engine::Get() {
     return engine;
 }
 
-Engine::Engine() : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+Engine::Engine()
+    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     MainThread::Adopt();
 }
 
@@ -90,7 +91,8 @@ void Engine::RunRealtime(double maxSeconds, int64_t maxFrames, bool paced) {
     int64_t frames = 0;
     while (!Application::isQuitting()) {
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-        auto frameLength = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto frameLength =
+            std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
         float dt;
         if (paced) {
             next += frameLength;
@@ -150,9 +152,13 @@ void Engine::RequestLoad(const std::string& name, AsyncOperationPtr op, bool asy
     loads_.push_back({name, std::move(op), frameCount_ + (async ? 1 : 0)});
 }
 
-void Engine::RequestDestroy(Object* object) { destroyRequests_.push_back(object); }
+void Engine::RequestDestroy(Object* object) {
+    destroyRequests_.push_back(object);
+}
 
-void Engine::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::move(object)); }
+void Engine::Bury(std::unique_ptr<Object> object) {
+    graveyard_.push_back(std::move(object));
+}
 
 RoutineId Engine::AddRoutine(Component* owner, Routine routine) {
     routines_.push_back({++lastRoutine_, owner, std::move(routine)});
@@ -177,8 +183,10 @@ void Engine::RunRoutines() {
         // Resume may start routines, which can move the vector: take the routine out first.
         Routine routine = std::move(routines_[i].routine);
         bool more = routine.Resume();
-        if (routines_[i].owner && more) routines_[i].routine = std::move(routine);
-        else routines_[i].owner = nullptr;
+        if (routines_[i].owner && more)
+            routines_[i].routine = std::move(routine);
+        else
+            routines_[i].owner = nullptr;
     }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.owner; });
 }

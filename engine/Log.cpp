@@ -23,11 +23,16 @@ LogState& state() {
 
 const char* TypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "error";
-        case LogType::Assert: return "assert";
-        case LogType::Warning: return "warning";
-        case LogType::Exception: return "exception";
-        case LogType::Log: break;
+        case LogType::Error:
+            return "error";
+        case LogType::Assert:
+            return "assert";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Exception:
+            return "exception";
+        case LogType::Log:
+            break;
     }
     return "info";
 }
@@ -50,15 +55,26 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     if (MainThread::IsMainThread()) {
         Deliver(type, text, stack);
     } else {
-        MainThread::Post([type, text = std::move(text), stack = std::move(stack)] { Deliver(type, text, stack); });
+        MainThread::Post(
+            [type, text = std::move(text), stack = std::move(stack)] { Deliver(type, text, stack); });
     }
 }
 
-int Log::Subscribe(Handler handler) { return state().subscribers.Subscribe(std::move(handler)); }
-void Log::Unsubscribe(int id) { state().subscribers.Unsubscribe(id); }
-void Log::SetEnabled(bool enabled) { state().enabled = enabled; }
-bool Log::enabled() { return state().enabled; }
-void Log::SetEcho(bool echo) { state().echo = echo; }
+int Log::Subscribe(Handler handler) {
+    return state().subscribers.Subscribe(std::move(handler));
+}
+void Log::Unsubscribe(int id) {
+    state().subscribers.Unsubscribe(id);
+}
+void Log::SetEnabled(bool enabled) {
+    state().enabled = enabled;
+}
+bool Log::enabled() {
+    return state().enabled;
+}
+void Log::SetEcho(bool echo) {
+    state().echo = echo;
+}
 
 void Log::Reset() {
     state().subscribers.Clear();

@@ -11,7 +11,8 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 
 class Log {
 public:
-    using Handler = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+    using Handler =
+        std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
     static void Info(std::string_view message) { Write(LogType::Log, message); }
     static void Warning(std::string_view message) { Write(LogType::Warning, message); }

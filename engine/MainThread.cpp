@@ -45,9 +45,13 @@ void MainThread::Drain() {
     }
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == queue().mainId; }
+bool MainThread::IsMainThread() {
+    return std::this_thread::get_id() == queue().mainId;
+}
 
-void MainThread::Adopt() { queue().mainId = std::this_thread::get_id(); }
+void MainThread::Adopt() {
+    queue().mainId = std::this_thread::get_id();
+}
 
 size_t MainThread::Pending() {
     auto& q = queue();

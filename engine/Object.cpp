@@ -12,7 +12,9 @@ Object::Object() : instanceId_(--nextInstanceId), lifeline_(std::make_shared<Lif
     lifeline_->object = this;
 }
 
-Object::~Object() { lifeline_->object = nullptr; }
+Object::~Object() {
+    lifeline_->object = nullptr;
+}
 
 void Object::Destroy(Object* object) {
     if (!object || object->IsDestroyed() || object->destroyRequested_) return;

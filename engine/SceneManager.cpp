@@ -8,7 +8,9 @@ void SceneManager::RegisterScene(const std::string& name, Builder build) {
     Engine::Get().sceneBuilders()[name] = std::move(build);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return Engine::Get().sceneBuilders().count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Engine::Get().sceneBuilders().count(name) > 0;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     Engine::Get().RequestLoad(name, std::make_shared<AsyncOperation>(), false);
@@ -20,6 +22,8 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
-Scene* SceneManager::GetActiveScene() { return Engine::Get().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return Engine::Get().activeScene();
+}
 
 }  // namespace VornEngine

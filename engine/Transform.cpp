@@ -5,7 +5,9 @@
 
 namespace VornEngine {
 
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
 
 void Transform::SetParent(Transform* parent) {
     GameObject* newParent = parent ? parent->owner_ : nullptr;
@@ -23,7 +25,9 @@ void Transform::SetParent(Transform* parent) {
     owner_->RefreshActiveTree();
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;

@@ -43,6 +43,8 @@ VirtualUtcClock::VirtualUtcClock(int64_t start) : ticks_(start) {
     UtcClock::SetSource([this] { return ticks_; });
 }
 
-VirtualUtcClock::~VirtualUtcClock() { UtcClock::SetSource(nullptr); }
+VirtualUtcClock::~VirtualUtcClock() {
+    UtcClock::SetSource(nullptr);
+}
 
 }  // namespace VornEngine

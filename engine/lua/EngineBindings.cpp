@@ -1,0 +1,67 @@
+#include "engine/lua/EngineBindings.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/lua/LuaBinding.h"
+
+namespace VornEngine::Lua {
+
+void BindEngine(lua_State* L) {
+    Class<Object>(L, "VornEngine.Object")
+        .function("IsDestroyed",
+                  [](RawState s) {
+                      Box* box = ToBox(s.L, 1);
+                      lua_pushboolean(s.L, !box || !box->get());
+                      return 1;
+                  })
+        .function("Destroy", [](Object* o) { Object::Destroy(o); })
+        .method("GetInstanceID", &Object::GetInstanceID);
+
+    Class<Transform>(L, "VornEngine.Transform")
+        .property("gameObject", &Transform::gameObject)
+        .property("parent", &Transform::parent)
+        .property("childCount", &Transform::childCount)
+        .method("GetChild", &Transform::GetChild)
+        .method("Find", [](Transform* t, std::string path) { return Self(t)->Find(path); })
+        .method("SetParent", &Transform::SetParent);
+
+    Class<GameObject>(L, "VornEngine.GameObject")
+        .base<Object>()
+        .function("New", [](std::string name) { return GameObject::Create(std::move(name)); })
+        .function("Find", [](std::string name) { return GameObject::Find(name); })
+        .property("name", &GameObject::name,
+                  [](GameObject* o, std::string n) { Self(o)->SetName(std::move(n)); })
+        .property("activeSelf", &GameObject::activeSelf)
+        .property("activeInHierarchy", &GameObject::activeInHierarchy)
+        .property("transform", [](GameObject* o) { return &Self(o)->transform(); })
+        .method("SetActive", &GameObject::SetActive);
+
+    Class<Component>(L, "VornEngine.Component")
+        .base<Object>()
+        .property("gameObject", &Component::gameObject)
+        .property("transform", [](Component* c) { return &Self(c)->transform(); })
+        .property("enabled", &Component::enabled, &Component::SetEnabled);
+
+    Class<Application>(L, "VornEngine.Application")
+        .staticProperty("platform",
+                        [] { return std::string(Application::PlatformName(Application::platform())); })
+        .staticProperty("persistentDataPath", [] { return Application::persistentDataPath(); })
+        .staticProperty("streamingAssetsPath", [] { return Application::streamingAssetsPath(); })
+        .staticProperty("targetFrameRate", [] { return Application::targetFrameRate(); })
+        .function("Quit", [] { Application::Quit(); })
+        .function("OpenURL", [](std::string url) { Application::OpenURL(url); });
+
+    Class<Time>(L, "VornEngine.Time")
+        .staticProperty("deltaTime", [] { return Time::deltaTime(); })
+        .staticProperty("time", [] { return Time::time(); })
+        .staticProperty("frameCount", [] { return Time::frameCount(); });
+
+    Class<Log>(L, "VornEngine.Log")
+        .function("Info", [](std::string m) { Log::Info(m); })
+        .function("Warning", [](std::string m) { Log::Warning(m); })
+        .function("Error", [](std::string m) { Log::Error(m); });
+}
+
+}  // namespace VornEngine::Lua

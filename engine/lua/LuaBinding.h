@@ -1,0 +1,21 @@
+#pragma once
+// The Lua binding layer. Host classes are reached from Lua as host.<full dotted name>.
+//
+//   Class<DownloadTask>(L, "Fwk.Util.DownloadTask")
+//       .function("Create", &DownloadTask::Create)   // host.Fwk.Util.DownloadTask.Create(...)
+//       .method("Abort", &DownloadTask::Abort)       // task:Abort()
+//       .field("url", &DownloadTask::url)            // task.url (read and write)
+//       .property("status", &DownloadTask::status)   // read-only without a setter
+//       .staticField("count", &DownloadTask::count); // host.Fwk.Util.DownloadTask.count
+//   Enum(L, "ZVFwk.Core.LuaLoader.LoadMode", {{"LM_FWK", 1}, {"LM_RUN", 4}});
+//
+// Arguments and results convert through Stack<T> (LuaStack.h). C++ exceptions thrown by bound
+// code become Lua errors; Lua errors in callbacks come back as LuaError. Lua functions and
+// tables held by C++ are LuaFunction and LuaTable references.
+#include "engine/lua/LuaClass.h"
+#include "engine/lua/LuaError.h"
+#include "engine/lua/LuaFunctionBinding.h"
+#include "engine/lua/LuaModules.h"
+#include "engine/lua/LuaRef.h"
+#include "engine/lua/LuaStack.h"
+#include "engine/lua/LuaState.h"

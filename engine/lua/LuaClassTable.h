@@ -1,0 +1,19 @@
+#pragma once
+// The Lua side of a bound class: its metatable for instances (methods, getters, setters, base)
+// and its class table under the root table "host" (static functions and fields).
+#include <lua.hpp>
+
+#include <string_view>
+
+namespace VornEngine::Lua {
+
+struct ClassInfo;
+
+// Pushes the instance metatable of `cls` in this state, making it on first use.
+void PushClassMetatable(lua_State* L, const ClassInfo* cls);
+// Pushes the table at host.<dotted name>, making missing tables on the way.
+void PushClassTable(lua_State* L, std::string_view dottedName);
+// Pushes the table of static getters or setters of the class table at idx.
+void PushStaticAccessors(lua_State* L, int classTableIdx, const char* which);
+
+}  // namespace VornEngine::Lua

@@ -1,0 +1,81 @@
+#include "engine/lua/LuaObject.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/lua/LuaClassTable.h"
+
+namespace VornEngine::Lua {
+namespace {
+
+std::mutex registryMutex;
+std::unordered_map<std::type_index, const ClassInfo*>& engineClasses() {
+    static std::unordered_map<std::type_index, const ClassInfo*> map;
+    return map;
+}
+
+constexpr const char* kBoxCache = "vorn.boxes";  // weak-valued: object pointer -> its box
+
+}  // namespace
+
+const ClassInfo* FindEngineClass(std::type_index type) {
+    std::lock_guard lock(registryMutex);
+    auto it = engineClasses().find(type);
+    return it == engineClasses().end() ? nullptr : it->second;
+}
+
+void RegisterEngineClass(std::type_index type, const ClassInfo* info) {
+    std::lock_guard lock(registryMutex);
+    engineClasses()[type] = info;
+}
+
+void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
+             std::shared_ptr<void> keep) {
+    if (lua_getfield(L, LUA_REGISTRYINDEX, kBoxCache) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "v");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kBoxCache);
+    }
+    lua_rawgetp(L, -1, ptr);
+    if (auto* cached = static_cast<Box*>(lua_touserdata(L, -1))) {
+        // Same live object, same class: reuse it so that identity holds in Lua.
+        if (cached->cls == cls && cached->get() == ptr && cached->life == life) {
+            lua_remove(L, -2);
+            return;
+        }
+    }
+    lua_pop(L, 1);
+    auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 0));
+    new (box) Box{cls, ptr, std::move(life), std::move(keep)};
+    PushClassMetatable(L, cls);
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, -3, ptr);
+    lua_remove(L, -2);
+}
+
+Box* ToBox(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
+    if (!lua_getmetatable(L, idx)) return nullptr;
+    bool ours = lua_getfield(L, -1, "__vorn_class") == LUA_TLIGHTUSERDATA;
+    lua_pop(L, 2);
+    return ours ? static_cast<Box*>(lua_touserdata(L, idx)) : nullptr;
+}
+
+void* CastBox(const Box* box, const ClassInfo* want) {
+    void* p = box->get();
+    if (!p) return nullptr;
+    for (const ClassInfo* c = box->cls; c; c = c->base) {
+        if (c == want) return p;
+        if (!c->toBase) break;
+        p = c->toBase(p);
+    }
+    return nullptr;
+}
+
+}  // namespace VornEngine::Lua

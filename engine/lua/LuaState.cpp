@@ -1,0 +1,131 @@
+#include "engine/lua/LuaState.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/MainThread.h"
+#include "engine/lua/LuaError.h"
+
+namespace VornEngine::Lua {
+namespace {
+
+// The registry holds the state's core as a full userdata so that any thread of the state finds it.
+constexpr const char* kCoreKey = "vorn.core";
+
+struct CoreBox {
+    std::shared_ptr<StateCore> core;
+};
+
+int Traceback(lua_State* L) {
+    const char* msg = lua_tostring(L, 1);
+    if (!msg) msg = luaL_typename(L, 1);
+    // Keep the message and the traceback apart: "message\1traceback".
+    luaL_traceback(L, L, nullptr, 1);
+    lua_pushstring(L, msg);
+    lua_pushliteral(L, "\1");
+    lua_rotate(L, -3, 2);
+    lua_concat(L, 3);
+    return 1;
+}
+
+}  // namespace
+
+void StateCore::Release(int ref) {
+    if (ref == LUA_NOREF || ref == LUA_REFNIL) return;
+    std::lock_guard lock(mutex);
+    if (!L) return;
+    if (MainThread::IsMainThread()) {
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    } else {
+        pendingUnrefs.push_back(ref);
+    }
+}
+
+LuaState::LuaState() : core_(std::make_shared<StateCore>()) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    core_->L = L;
+    auto* box = static_cast<CoreBox*>(lua_newuserdatauv(L, sizeof(CoreBox), 0));
+    new (box) CoreBox{core_};
+    lua_newtable(L);
+    lua_pushcfunction(L, [](lua_State* S) {
+        static_cast<CoreBox*>(lua_touserdata(S, 1))->~CoreBox();
+        return 0;
+    });
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, LUA_REGISTRYINDEX, kCoreKey);
+    lua_newtable(L);
+    lua_setglobal(L, "host");
+}
+
+LuaState::~LuaState() {
+    lua_State* L;
+    {
+        std::lock_guard lock(core_->mutex);
+        L = core_->L;
+        core_->L = nullptr;
+        core_->pendingUnrefs.clear();
+    }
+    if (L) lua_close(L);
+}
+
+void LuaState::Tick() {
+    std::vector<int> refs;
+    {
+        std::lock_guard lock(core_->mutex);
+        refs.swap(core_->pendingUnrefs);
+        for (int ref : refs) luaL_unref(core_->L, LUA_REGISTRYINDEX, ref);
+    }
+}
+
+void LuaState::DoString(std::string_view code, const char* chunkName) {
+    lua_State* L = get();
+    if (luaL_loadbuffer(L, code.data(), code.size(), chunkName) != LUA_OK) {
+        std::string msg = lua_tostring(L, -1) ? lua_tostring(L, -1) : "load error";
+        lua_pop(L, 1);
+        throw LuaError(msg, "");
+    }
+    ProtectedCall(L, 0, 0);
+}
+
+StateCore* LuaState::CoreOf(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kCoreKey);
+    auto* box = static_cast<CoreBox*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return box ? box->core.get() : nullptr;
+}
+
+std::shared_ptr<StateCore> LuaState::SharedCoreOf(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kCoreKey);
+    auto* box = static_cast<CoreBox*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return box ? box->core : nullptr;
+}
+
+void ProtectedCall(lua_State* L, int nargs, int nresults) {
+    int base = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, Traceback);
+    lua_insert(L, base);
+    int status = lua_pcall(L, nargs, nresults, base);
+    lua_remove(L, base);
+    if (status == LUA_OK) return;
+    size_t len = 0;
+    const char* text = lua_tolstring(L, -1, &len);
+    std::string all = text ? std::string(text, len) : std::string("error object is not a string");
+    lua_pop(L, 1);
+    size_t split = all.find('\1');
+    if (split == std::string::npos) throw LuaError(all, "");
+    throw LuaError(all.substr(0, split), all.substr(split + 1));
+}
+
+void HousekeepingTick(lua_State* L) {
+    StateCore* core = LuaState::CoreOf(L);
+    if (!core) return;
+    std::vector<int> refs;
+    std::lock_guard lock(core->mutex);
+    refs.swap(core->pendingUnrefs);
+    for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+}  // namespace VornEngine::Lua
