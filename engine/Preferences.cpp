@@ -1,0 +1,309 @@
+#include "engine/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace VornEngine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keys and values are blobs so that every byte, NUL included, comes back unchanged.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
+
+// Files SQLite keeps beside a database; they belong to it and move with it.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// More moved-aside stores than this in one folder means something else is wrong.
+constexpr int kMaxAsideNames = 100;
+
+class SqlError : public std::runtime_error {
+public:
+    SqlError(int code, const std::string& message) : std::runtime_error(message), code_(code & 0xff) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// Failures that say the file itself is bad (as opposed to busy, full or out of memory): the
+// store is moved aside and a fresh one takes its place.
+bool IsFileFault(int code) {
+    switch (code) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_ERROR:
+        case SQLITE_FORMAT:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw SqlError(sqlite3_errcode(db), sqlite3_errmsg(db));
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail();
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, const std::string& bytes) {
+        if (sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC) != SQLITE_OK) Fail();
+    }
+    // True while there is a row to read.
+    bool Step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) Fail();
+        return false;
+    }
+    void Run() {
+        Step();
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    std::string Column(int index) const {
+        auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
+        int size = sqlite3_column_bytes(stmt_, index);
+        return data ? std::string(data, static_cast<size_t>(size)) : std::string();
+    }
+
+private:
+    [[noreturn]] void Fail() { throw SqlError(sqlite3_errcode(db_), sqlite3_errmsg(db_)); }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Opens the store file and reads every value; closes it again on any failure.
+sqlite3* OpenFile(const std::string& file, std::map<std::string, std::string>& values) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        SqlError error(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    try {
+        {
+            // Reading rows alone misses damaged pages that no row lives on.
+            Statement check(db, "PRAGMA quick_check");
+            std::string verdict = check.Step() ? check.Column(0) : "no verdict";
+            if (verdict != "ok") throw SqlError(SQLITE_CORRUPT, "integrity check: " + verdict);
+        }
+        Exec(db, kSchema);
+        std::map<std::string, std::string> loaded;
+        Statement all(db, "SELECT key, value FROM prefs");
+        while (all.Step()) loaded[all.Column(0)] = all.Column(1);
+        values.swap(loaded);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Renames a bad store (with its companions) to a free ".corrupt" name beside it; empty when it
+// could not be moved.
+std::string MoveAside(const std::string& file) {
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        std::string aside = file + ".corrupt" + (n > 1 ? "." + std::to_string(n) : "");
+        if (Exists(aside)) continue;
+        std::error_code ec;
+        fs::rename(file, aside, ec);
+        if (ec) return {};
+        for (const char* companion : kCompanions) {
+            if (!Exists(file + companion)) continue;
+            fs::rename(file + companion, aside + companion, ec);
+            // A journal left behind would be played into the fresh store.
+            if (ec) fs::remove_all(file + companion, ec);
+        }
+        return aside;
+    }
+    return {};
+}
+
+struct Store {
+    bool open = false;
+    std::string folder;  // the data folder the store was opened for
+    std::string file;
+    sqlite3* db = nullptr;  // null when no file could be opened: values then live in memory only
+    std::map<std::string, std::string> values;  // what reads see: the saved state plus pending changes
+    std::set<std::string> dirty;                // keys set or deleted since the last save
+    bool cleared = false;                       // DeleteAll since the last save
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void CloseStore(Store& s) {
+    if (s.db) sqlite3_close_v2(s.db);
+    s = Store{};
+}
+
+// Replaces the bad file behind `error` with a fresh store; leaves s.db null when that fails.
+void ReplaceBadFile(Store& s, const SqlError& error) {
+    if (!IsFileFault(error.code()) || !Exists(s.file)) {
+        Log::Error("preferences store " + s.file + " cannot be opened (" + error.what() +
+                   "); values are kept in memory only");
+        return;
+    }
+    std::string aside = MoveAside(s.file);
+    if (aside.empty()) {
+        Log::Error("preferences store " + s.file + " is unreadable (" + error.what() +
+                   ") and cannot be moved aside; values are kept in memory only");
+        return;
+    }
+    Log::Error("preferences store " + s.file + " is unreadable (" + error.what() + "); moved to " + aside +
+               ", starting a fresh store");
+    try {
+        std::map<std::string, std::string> fresh;
+        s.db = OpenFile(s.file, fresh);
+    } catch (const SqlError& e) {
+        Log::Error("fresh preferences store " + s.file + " cannot be created (" + e.what() +
+                   "); values are kept in memory only");
+    }
+}
+
+// The store of the current data folder, opened on first use.
+Store& Current() {
+    auto& s = store();
+    const std::string& folder = Application::persistentDataPath();
+    if (s.open && s.folder == folder) return s;
+    CloseStore(s);
+    s.open = true;
+    s.folder = folder;
+    s.file = (fs::path(folder) / Preferences::kFileName).string();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) Log::Error("preferences folder " + folder + " cannot be created: " + ec.message());
+    }
+    try {
+        s.db = OpenFile(s.file, s.values);
+    } catch (const SqlError& e) {
+        ReplaceBadFile(s, e);
+    }
+    return s;
+}
+
+// Writes the pending changes in one transaction; on failure nothing of them reaches the file.
+void Commit(Store& s) {
+    Exec(s.db, "BEGIN IMMEDIATE");
+    try {
+        if (s.cleared) Exec(s.db, "DELETE FROM prefs");
+        Statement put(s.db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+        Statement erase(s.db, "DELETE FROM prefs WHERE key = ?1");
+        for (const auto& key : s.dirty) {
+            auto it = s.values.find(key);
+            if (it != s.values.end()) {
+                put.Bind(1, key);
+                put.Bind(2, it->second);
+                put.Run();
+            } else if (!s.cleared) {
+                erase.Bind(1, key);
+                erase.Run();
+            }
+        }
+        Exec(s.db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
+    auto& s = Current();
+    auto it = s.values.find(key);
+    return it != s.values.end() ? it->second : defaultValue;
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    auto& s = Current();
+    s.values[key] = value;
+    s.dirty.insert(key);
+}
+
+bool Preferences::HasKey(const std::string& key) {
+    return Current().values.count(key) != 0;
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    auto& s = Current();
+    if (s.values.erase(key) != 0) s.dirty.insert(key);
+}
+
+void Preferences::DeleteAll() {
+    auto& s = Current();
+    s.values.clear();
+    s.dirty.clear();
+    s.cleared = true;
+}
+
+void Preferences::Save() {
+    if (!store().open) return;  // never used: nothing to save
+    auto& s = Current();
+    if (s.dirty.empty() && !s.cleared) return;
+    if (!s.db) {
+        Log::Error("preferences not saved: the store " + s.file + " is not open");
+        return;
+    }
+    try {
+        Commit(s);
+    } catch (const SqlError& e) {
+        if (!IsFileFault(e.code())) {
+            // Busy, full or out of memory: the changes stay pending for a later save.
+            Log::Error("preferences not saved to " + s.file + ": " + e.what());
+            return;
+        }
+        sqlite3_close_v2(s.db);
+        s.db = nullptr;
+        ReplaceBadFile(s, e);
+        if (!s.db) return;
+        // The fresh file holds nothing yet: everything in memory is written to it.
+        s.cleared = true;
+        for (const auto& entry : s.values) s.dirty.insert(entry.first);
+        try {
+            Commit(s);
+        } catch (const SqlError& again) {
+            Log::Error("preferences not saved to " + s.file + ": " + again.what());
+            return;
+        }
+    }
+    s.dirty.clear();
+    s.cleared = false;
+}
+
+void Preferences::Close() {
+    CloseStore(store());
+}
+
+}  // namespace VornEngine
