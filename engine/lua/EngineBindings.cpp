@@ -36,7 +36,16 @@ void BindEngine(lua_State* L) {
         .property("activeSelf", &GameObject::activeSelf)
         .property("activeInHierarchy", &GameObject::activeInHierarchy)
         .property("transform", [](GameObject* o) { return &Self(o)->transform(); })
-        .method("SetActive", &GameObject::SetActive);
+        .method("SetActive", &GameObject::SetActive)
+        .method("GetComponent", [](GameObject* o, std::string className) -> Component* {
+            // By the bound name of the component's class or of one of its bases.
+            for (auto& c : Self(o)->components()) {
+                if (c->IsDestroyed()) continue;
+                for (const ClassInfo* info = FindEngineClass(typeid(*c)); info; info = info->base)
+                    if (info->name == className) return c.get();
+            }
+            return nullptr;
+        });
 
     Class<Component>(L, "VornEngine.Component")
         .base<Object>()

@@ -1,0 +1,65 @@
+// vorn-player: the headless player. It sets up the application's folders and platform, loads
+// the first scene and runs the frame loop until quit or until the given bound.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Scenes.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "host/MainBehaviour.h"
+
+int main(int argc, char** argv) {
+    using namespace VornEngine;
+    CLI::App app{"vorn-player: runs the game's scenes headless"};
+    std::string packageDir = "package", dataDir = "data", projectDir = "project", platform = "desktop";
+    std::string scene = "main";
+    int64_t frames = 0;
+    double seconds = 0;
+    bool fast = false, quiet = false;
+    app.add_option("--package", packageDir, "The app package's streaming-assets folder (read-only content)")
+        ->capture_default_str();
+    app.add_option("--data", dataDir, "The writable data folder (Lua tree, bundles, logs, preferences)")
+        ->capture_default_str();
+    app.add_option("--project", projectDir, "The project data folder (root of the development Lua paths)")
+        ->capture_default_str();
+    app.add_option("--platform", platform, "android, ios or desktop")
+        ->check(CLI::IsMember({"android", "ios", "desktop"}))
+        ->capture_default_str();
+    app.add_option("--scene", scene, "The first scene to load")->capture_default_str();
+    app.add_option("--frames", frames, "Stop after N frames (0: no bound)");
+    app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)");
+    app.add_flag("--fast", fast, "Run frames back to back instead of pacing them in real time");
+    app.add_flag("--quiet", quiet, "Do not copy log messages to standard error");
+    CLI11_PARSE(app, argc, argv);
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    Application::SetStreamingAssetsPath(std::filesystem::absolute(packageDir).lexically_normal().string());
+    Application::SetPersistentDataPath(std::filesystem::absolute(dataDir).lexically_normal().string());
+    Application::SetDataPath(std::filesystem::absolute(projectDir).lexically_normal().string());
+    RuntimePlatform p;
+    Application::ParsePlatform(platform, p);
+    Application::SetPlatform(p);
+    Log::SetEcho(!quiet);
+
+    VornPlayer::RegisterLuaSurface();
+    VornPlayer::RegisterScenes();
+    if (!SceneManager::IsRegistered(scene)) {
+        std::fprintf(stderr, "vorn-player: no scene named '%s'\n", scene.c_str());
+        return 2;
+    }
+    SceneManager::LoadScene(scene);
+    Engine& engine = Engine::Get();
+    engine.RunRealtime(seconds, frames, !fast);
+    engine.Shutdown();
+    if (!ZVFwk::Core::MainBehaviour::startSucceeded()) {
+        std::fprintf(stderr, "vorn-player: the Lua framework failed to start\n");
+        return 1;
+    }
+    return 0;
+}
