@@ -11,11 +11,12 @@ namespace VornPlayer {
 using namespace VornEngine;
 
 void RegisterScenes() {
-    SceneManager::RegisterScene("main", [] {
-        GameObject::Create("Main")->AddComponent<ZVFwk::Core::MainBehaviour>();
-    });
+    SceneManager::RegisterScene(
+        "main", [] { GameObject::Create("Main")->AddComponent<ZVFwk::Core::MainBehaviour>(); });
 }
 
-void RegisterLuaSurface() { Lua::LuaBinders::Add(&ZVFwk::Core::RegisterHostBindings); }
+void RegisterLuaSurface() {
+    Lua::LuaBinders::Add(&ZVFwk::Core::RegisterHostBindings);
+}
 
 }  // namespace VornPlayer

@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorn-player: no scene named '%s'\n", scene.c_str());
         return 2;
     }
-    SceneManager::LoadScene(scene);
     Engine& engine = Engine::Get();
+    engine.LoadFirstScene(scene);
     engine.RunRealtime(seconds, frames, !fast);
     engine.Shutdown();
     if (!ZVFwk::Core::MainBehaviour::startSucceeded()) {

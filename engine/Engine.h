@@ -35,6 +35,9 @@ public:
     // (or `maxFrames`) have passed; 0 means no bound. `paced` false runs frames back to back.
     void RunRealtime(double maxSeconds, int64_t maxFrames, bool paced);
 
+    // Builds the first scene at once, before the first frame (the player's boot).
+    void LoadFirstScene(const std::string& name) { LoadNow(name); }
+
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
     int64_t frameCount() const { return frameCount_; }

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     lua->add_option("DST", dst, "Folder to write the encrypted tree to")->required();
     CLI11_PARSE(app, argc, argv);
     try {
-        ZVFwk::Core::Extension::xxteaDirectory(src, dst, std::string(ZVFwk::Core::LuaSourceCipher::SourceKey()));
+        ZVFwk::Core::Extension::xxteaDirectory(src, dst,
+                                               std::string(ZVFwk::Core::LuaSourceCipher::SourceKey()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorn-pack: %s\n", e.what());
         return 1;

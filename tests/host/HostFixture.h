@@ -25,9 +25,8 @@ protected:
         D = tmp / "x/y/project";
         VornEngine::Application::SetPersistentDataPath(P);
         VornEngine::Application::SetDataPath(D);
-        logId = VornEngine::Log::Subscribe([this](const std::string& m, const std::string&, VornEngine::LogType) {
-            logged.push_back(m);
-        });
+        logId = VornEngine::Log::Subscribe(
+            [this](const std::string& m, const std::string&, VornEngine::LogType) { logged.push_back(m); });
     }
     void TearDown() override {
         VornEngine::Engine::Reset();

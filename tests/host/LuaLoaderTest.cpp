@@ -67,7 +67,7 @@ TEST_F(LuaLoaderTest, NetworkPathsAreLoggedBeforeTheExistenceTest) {
 }
 
 TEST_F(LuaLoaderTest, ModulesOutsideTheListAndBadFilesFail) {
-    WriteLua(P + "/lua/game/plain.lua", "return 1", false);                              // not Base64
+    WriteLua(P + "/lua/game/plain.lua", "return {'x'}", false);  // not Base64
     VornTest::WriteFile(P + "/lua/game/wrongkey.lua", LuaSourceCipher::Encrypt("return 2", "Another8"));
     VornTest::WriteFile(P + "/lua/game/empty.lua", "");
     lua_State* L = Machine(LuaLoader::LM_RUN);

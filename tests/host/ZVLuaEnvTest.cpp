@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/GameObject.h"
+#include "engine/Path.h"
 #include "engine/SceneManager.h"
 #include "engine/UtcClock.h"
 #include "engine/lua/LuaBinding.h"
@@ -98,13 +99,15 @@ TEST_F(ZVLuaEnvTest, EventsReachTheBoundFrameworkOnly) {
     ZVLuaEnv::Start();
     ZVLuaEnv::QelEvent("ui", "start", param);
     ZVLuaEnv::ResEvent("res", "destroy", "-12");
-    EXPECT_EQ(Calls(), "init vorn " + ZVLuaEnv::RUN_LUA_PATH() + " 4, start, event ui start ctx, res res destroy -12");
+    EXPECT_EQ(Calls(),
+              "init vorn " + ZVLuaEnv::RUN_LUA_PATH() + " 4, start, event ui start ctx, res res destroy -12");
 }
 
 TEST_F(ZVLuaEnvTest, MainBehaviourDrivesTheFrameworkEveryFrame) {
     MainObject();
     Engine::Get().RunFrames(3, 0.25f);
-    EXPECT_EQ(Calls(), "init vorn " + ZVLuaEnv::RUN_LUA_PATH() + " 4, start, late 0.250, late 0.250, late 0.250");
+    EXPECT_EQ(Calls(),
+              "init vorn " + ZVLuaEnv::RUN_LUA_PATH() + " 4, start, late 0.250, late 0.250, late 0.250");
     EXPECT_EQ(Application::sleepTimeout(), SleepTimeout::NeverSleep);
     EXPECT_EQ(Application::targetFrameRate(), 60);
     EXPECT_TRUE(MainBehaviour::startSucceeded());
@@ -169,9 +172,13 @@ TEST_F(ZVLuaEnvTest, LaunchHandleLogWritesBothFiles) {
     GameObject* go = MainObject();
     Engine::Get().Step(0.1f);
     auto* main = go->GetComponent<MainBehaviour>();
-    luaL_dostring(ZVLuaEnv::sEnv(),
-                  "host.VornEngine.GameObject.Find('Main'):GetComponent('ZVFwk.Core.MainBehaviour'):LaunchHandleLog()");
-    std::string stamp = "2024-05-01_09\xEF\xBC\x9A" "05\xEF\xBC\x9A" "03";
+    luaL_dostring(
+        ZVLuaEnv::sEnv(),
+        "host.VornEngine.GameObject.Find('Main'):GetComponent('ZVFwk.Core.MainBehaviour'):LaunchHandleLog()");
+    std::string stamp =
+        "2024-05-01_09\xEF\xBC\x9A"
+        "05\xEF\xBC\x9A"
+        "03";
     EXPECT_EQ(main->logName(), P + "/dev_log/log" + stamp + ".txt");
     EXPECT_EQ(main->errLogName(), P + "/dev_log/err_log" + stamp + ".txt");
     Log::Info("plain line");

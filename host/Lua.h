@@ -1,0 +1,20 @@
+#pragma once
+// Attaches one of the Lua lifecycle components to a scene object by its full class name.
+#include <string>
+
+namespace VornEngine {
+class Component;
+class GameObject;
+}  // namespace VornEngine
+
+namespace ZVFwk::Core {
+
+class Lua {
+public:
+    // `name` is "ZVFwk.Core.LuaUIBehaveour", "ZVFwk.Core.DestroyEvent" or
+    // "ZVFwk.Core.LuaUIUpdateBehaveour" (exact): returns the object's component of that class,
+    // added when it has none. Any other name returns nullptr and changes nothing.
+    static VornEngine::Component* AddComponent(VornEngine::GameObject* gameobject, const std::string& name);
+};
+
+}  // namespace ZVFwk::Core

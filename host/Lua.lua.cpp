@@ -1,0 +1,13 @@
+#include "host/Lua.lua.h"
+
+#include "engine/GameObject.h"
+#include "engine/lua/LuaBinding.h"
+#include "host/Lua.h"
+
+namespace ZVFwk::Core {
+
+void BindLua(lua_State* L) {
+    VornEngine::Lua::Class<Lua>(L, "ZVFwk.Core.Lua").function("AddComponent", &Lua::AddComponent);
+}
+
+}  // namespace ZVFwk::Core

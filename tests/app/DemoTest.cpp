@@ -1,0 +1,69 @@
+// label: e2e
+// The demo end to end: vorn-pack encrypts the demo's Lua tree, vorn-player runs the main scene.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "tests/testkit/TempFolder.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result Execute(const std::string& command) {
+    Result run{-1, ""};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class DemoTest : public ::testing::Test {
+protected:
+    std::string Player(const std::string& args) {
+        return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR + "/examples/demo/package --data " +
+               (tmp / "data") + " --project " + (tmp / "project") + " " + args;
+    }
+    VornTest::TempFolder tmp;
+};
+
+TEST_F(DemoTest, PackedDemoRunsAndReportsItsStatus) {
+    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/lua " +
+                          (tmp / "data/lua"));
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    // The packed tree is encrypted: no plain Lua text left in the entry module.
+    EXPECT_EQ(VornTest::ReadFile(tmp / "data/lua/fwk/zvfwk.lua").find("_z__fwk"), std::string::npos);
+
+    Result run = Execute(Player("--fast --seconds 3"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[vorn] init: root="), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("mode=4"), std::string::npos);
+    EXPECT_NE(run.output.find("[vorn] start:"), std::string::npos);
+    EXPECT_NE(run.output.find("[vorn] frame 180, 3.0 s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("lz4"), std::string::npos);
+}
+
+TEST_F(DemoTest, AFailedStartKeepsRunningAndExitsWithStatusOne) {
+    // No Lua tree at all: the entry module is missing.
+    Result run = Execute(Player("--fast --frames 5"));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("module 'fwk.zvfwk' not found"), std::string::npos) << run.output;
+}
+
+TEST_F(DemoTest, HelpDescribesTheOptions) {
+    Result run = Execute(std::string(VORN_PLAYER) + " --help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--package", "--data", "--platform", "--frames", "--seconds", "--fast"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+}  // namespace
