@@ -149,6 +149,13 @@ TEST_F(LuaBindingTest, CallbacksAndInterfaces) {
     Class<Counter>(lua, "Test.Counter").function("Keep", [&](std::function<int(int)> f) { twice = f; });
     lua.DoString("host.Test.Counter.Keep(function(x) return x * 2 end)");
     EXPECT_EQ(twice(7), 14);
+
+    // A host function called inside a coroutine calls back into Lua, which may yield no more.
+    Class<Counter>(lua, "Test.Counter").function("Apply", [](std::function<int(int)> f, int x) { return f(x); });
+    EXPECT_EQ(Eval("local co = coroutine.wrap(function() "
+                   "local r = host.Test.Counter.Apply(function(v) return v + 1 end, 4) coroutine.yield(r) end) "
+                   "return co()"),
+              "5");
 }
 
 TEST_F(LuaBindingTest, ReferencesReleasedOnMainThread) {
