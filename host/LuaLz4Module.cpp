@@ -51,9 +51,10 @@ int Decompress(lua_State* L) {
     luaL_Buffer buffer;
     luaL_buffinit(L, &buffer);
     // A damaged header may claim any size; LZ4 never expands a byte to more than 255.
-    if (info.contentSize > 0 && info.contentSize / 256 <= size) luaL_prepbuffsize(&buffer, info.contentSize);
+    size_t expected = info.contentSize > 0 && info.contentSize / 256 <= size ? info.contentSize : 0;
     for (;;) {
-        size_t room = 64 * 1024;
+        size_t produced = luaL_bufflen(&buffer);
+        size_t room = expected > produced ? expected - produced : 64 * 1024;
         char* dst = luaL_prepbuffsize(&buffer, room);
         size_t consumed = size - offset;
         hint = LZ4F_decompress(*slot, dst, &room, src + offset, &consumed, nullptr);

@@ -79,8 +79,11 @@ PbModule& Module(lua_State* L) {
     return **static_cast<PbModule**>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
+// With the caller's position in front, as luaL_error gives it.
 int RaiseCallError(lua_State* L, PbCall* call) {
+    luaL_where(L, 1);
     lua_pushlstring(L, call->error.data(), call->error.size());
+    lua_concat(L, 2);
     return lua_error(L);
 }
 

@@ -19,6 +19,7 @@ namespace {
 // Bytes to words little-endian, the last word zero-filled.
 std::vector<uint32_t> ToWords(std::string_view bytes, size_t n) {
     std::vector<uint32_t> words(n, 0);
+    if (bytes.empty()) return words;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(words.data(), bytes.data(), bytes.size());
     } else {
