@@ -19,6 +19,54 @@ constexpr std::array<int8_t, 256> MakeTable() {
 }
 constexpr auto kTable = MakeTable();
 
+// Each table holds a character's six bits at its place in a group of four; kBadBits marks the
+// characters outside the alphabet.
+constexpr uint32_t kBadBits = 0x80000000u;
+struct QuadTables {
+    uint32_t t[4][256];
+};
+constexpr QuadTables MakeQuadTables() {
+    QuadTables q{};
+    for (int k = 0; k < 4; ++k) {
+        for (auto& v : q.t[k]) v = kBadBits;
+        for (uint32_t i = 0; i < 64; ++i) q.t[k][static_cast<uint8_t>(kAlphabet[i])] = i << (6 * (3 - k));
+    }
+    return q;
+}
+constexpr QuadTables kQuad = MakeQuadTables();
+
+inline uint32_t Quad(const uint8_t* s) {
+    return kQuad.t[0][s[0]] | kQuad.t[1][s[1]] | kQuad.t[2][s[2]] | kQuad.t[3][s[3]];
+}
+
+// One-line padded text, four characters at a time; false hands anything else (white space,
+// misplaced padding, other characters) to the general decoder.
+bool DecodeFast(std::string_view text, std::string& out) {
+    size_t size = text.size();
+    if (size == 0 || size % 4 != 0) return false;
+    auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    size_t pads = s[size - 1] == '=' ? (s[size - 2] == '=' ? 2 : 1) : 0;
+    size_t quads = size / 4 - (pads ? 1 : 0);
+    out.resize(size / 4 * 3 - pads);
+    auto* o = reinterpret_cast<uint8_t*>(out.data());
+    uint32_t bad = 0;
+    for (size_t q = 0; q < quads; ++q, s += 4, o += 3) {
+        uint32_t v = Quad(s);
+        bad |= v;
+        o[0] = static_cast<uint8_t>(v >> 16);
+        o[1] = static_cast<uint8_t>(v >> 8);
+        o[2] = static_cast<uint8_t>(v);
+    }
+    if (pads) {
+        uint8_t last[4] = {s[0], s[1], pads == 2 ? uint8_t{'A'} : s[2], uint8_t{'A'}};
+        uint32_t v = Quad(last);
+        bad |= v;
+        o[0] = static_cast<uint8_t>(v >> 16);
+        if (pads == 1) o[1] = static_cast<uint8_t>(v >> 8);
+    }
+    return (bad & kBadBits) == 0;
+}
+
 }  // namespace
 
 std::string Base64::Encode(std::string_view bytes) {
@@ -51,6 +99,8 @@ std::string Base64::Encode(std::string_view bytes) {
 
 std::optional<std::string> Base64::Decode(std::string_view text) {
     std::string out;
+    if (DecodeFast(text, out)) return out;
+    out.clear();
     out.reserve(text.size() / 4 * 3 + 3);
     uint32_t acc = 0;
     int have = 0, pads = 0;
