@@ -2,6 +2,9 @@
 // the first scene and runs the frame loop until quit or until the given bound.
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <csignal>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +15,16 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "host/MainBehaviour.h"
+
+namespace {
+
+// SIGUSR1 raises the application's low-memory notification on the next frame.
+std::atomic<bool> lowMemoryAsked{false};
+void OnLowMemorySignal(int) {
+    lowMemoryAsked = true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace VornEngine;
@@ -54,6 +67,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine& engine = Engine::Get();
+    std::signal(SIGUSR1, OnLowMemorySignal);
+    engine.AddPoller([] {
+        if (lowMemoryAsked.exchange(false)) Application::RaiseLowMemory();
+    });
     engine.LoadFirstScene(scene);
     engine.RunRealtime(seconds, frames, !fast);
     engine.Shutdown();
