@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -49,8 +48,7 @@ void CheckSlice(const Extension::Bytes& bytes, int index, int count, const char*
                                 std::to_string(bytes.size()) + " bytes");
 }
 
-uint16_t Crc16Modbus(std::string_view data) {
-    uint16_t crc = 0xFFFF;
+uint16_t Crc16Modbus(std::string_view data, uint16_t crc = 0xFFFF) {
     for (char c : data) {
         crc ^= static_cast<uint8_t>(c);
         for (int bit = 0; bit < 8; ++bit)
@@ -59,11 +57,12 @@ uint16_t Crc16Modbus(std::string_view data) {
     return crc;
 }
 
-// POSIX reads, so that a folder or a read error fails instead of reading as empty.
-std::string ReadWholeFile(const fs::path& path) {
+// Hands the file's bytes to `consume` piece by piece. POSIX reads, so that a folder or a read
+// error fails instead of reading as empty.
+template <class Consume>
+void ReadFile(const fs::path& path, Consume consume) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowErrno("cannot open file", path, errno);
-    std::string bytes;
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -74,24 +73,21 @@ std::string ReadWholeFile(const fs::path& path) {
             ::close(fd);
             ThrowErrno("cannot read file", path, err);
         }
-        bytes.append(buffer, static_cast<size_t>(n));
+        consume(std::string_view(buffer, static_cast<size_t>(n)));
     }
     ::close(fd);
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::string bytes;
+    ReadFile(path, [&](std::string_view piece) { bytes.append(piece); });
     return bytes;
 }
 
 Digest::Md5Bytes FileMd5(const std::string& path) {
-    auto fail = [](const std::string& reason) -> Digest::Md5Bytes {
-        throw std::runtime_error("GetMD5HashFromFile() fail, error:" + reason);
-    };
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    if (ec) return fail(ec.message());
-    // A folder opens for reading and would hash as an empty file.
-    if (fs::is_directory(status)) return fail(ErrnoMessage(EISDIR));
     errno = 0;
     if (auto md5 = Digest::Md5File(path)) return *md5;
-    return fail(errno ? ErrnoMessage(errno) : ErrnoMessage(EIO));
+    throw std::runtime_error("GetMD5HashFromFile() fail, error:" + ErrnoMessage(errno ? errno : EIO));
 }
 
 // A destination equal to or inside the source would copy into itself for ever.
@@ -240,10 +236,15 @@ Extension::Bytes Extension::CRC16(const Bytes& data) {
 }
 
 std::string Extension::FoleToCRC16(const std::string& filePathName) {
-    std::string bytes = ReadWholeFile(filePathName);
-    Bytes crc = CRC16(AsBytes(bytes));
+    uint16_t crc = 0xFFFF;
+    bool empty = true;
+    ReadFile(filePathName, [&](std::string_view piece) {
+        crc = Crc16Modbus(piece, crc);
+        empty = false;
+    });
+    if (empty) crc = 0;  // as CRC16 of an empty array
     static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[crc[0] >> 4], kHex[crc[0] & 15], kHex[crc[1] >> 4], kHex[crc[1] & 15]};
+    return {kHex[crc >> 12], kHex[(crc >> 8) & 15], kHex[(crc >> 4) & 15], kHex[crc & 15]};
 }
 
 std::string Extension::ToCRC16(std::string_view content) {

@@ -105,10 +105,6 @@ std::optional<TextEncoding> TextEncoding::Find(std::string_view name) {
     return std::nullopt;
 }
 
-const char* TextEncoding::name() const {
-    return entry_->name;
-}
-
 std::string TextEncoding::GetBytes(std::string_view text) const {
     if (!entry_->iconv) return std::string(text);
     std::string utf8 = VornEngine::Utf8::Sanitize(text);

@@ -20,8 +20,6 @@ public:
     // an incomplete sequence at the end) becomes U+FFFD.
     std::string GetString(std::string_view bytes) const;
 
-    const char* name() const;
-
     struct Entry;
 
 private:

@@ -1,0 +1,102 @@
+// host.ZVFwk.Core.Core called from Lua: the escapes of GetUnicode, the platform identifier, the
+// editor-only Load stub and the cache table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/lua/EngineBindings.h"
+#include "engine/lua/LuaBinding.h"
+#include "host/Core.h"
+#include "host/Core.lua.h"
+
+using namespace VornEngine;
+using namespace VornEngine::Lua;
+
+namespace {
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        Log::SetEcho(false);
+        ZVFwk::Core::Core::cache.clear();
+        BindEngine(lua);
+        ZVFwk::Core::BindCore(lua);
+        lua.DoString("C = host.ZVFwk.Core.Core");
+    }
+    void TearDown() override {
+        ZVFwk::Core::Core::cache.clear();
+        Engine::Reset();
+    }
+    std::string Eval(const std::string& body) {
+        lua.DoString("__r = tostring(((function() " + body + " end)()))");
+        lua_getglobal(lua, "__r");
+        std::string r = lua_tostring(lua, -1);
+        lua_pop(lua, 1);
+        return r;
+    }
+    LuaState lua;
+};
+
+TEST_F(CoreTest, GetUnicodeEscapesEveryUnitOutsidePrintableAscii) {
+    struct Case {
+        const char* text;  // a Lua string literal
+        const char* expected;
+    } cases[] = {
+        {"'a b'", "a\\u0020b"},
+        {"'!~'", "!~"},  // 33 and 126 stay
+        {"'\\t\\n\\127'", "\\u0009\\u000A\\u007F"},
+        {"'\\0'", "\\u0000"},
+        {"'\\195\\169'", "\\u00E9"},                   // é
+        {"'\\228\\184\\173'", "\\u4E2D"},              // a Chinese character
+        {"'\\240\\159\\152\\128'", "\\uD83D\\uDE00"},  // outside the basic plane: one escape per unit
+        {"'\\255'", "\\uFFFD"},                        // not UTF-8
+        {"''", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Eval(std::string("return C.GetUnicode(") + c.text + ")"), c.expected) << c.text;
+}
+
+TEST_F(CoreTest, GetPlatformIdOfEachPlatform) {
+    struct Case {
+        RuntimePlatform platform;
+        const char* id;
+    } cases[] = {
+        {RuntimePlatform::Android, "11"},
+        {RuntimePlatform::IPhonePlayer, "8"},
+        {RuntimePlatform::Desktop, "2"},
+    };
+    for (const auto& c : cases) {
+        Application::SetPlatform(c.platform);
+        EXPECT_EQ(Eval("return C.GetPlatformId()"), c.id);
+    }
+}
+
+TEST_F(CoreTest, LoadOnlyWarnsAndNeverCalls) {
+    std::vector<std::string> warnings;
+    Log::Subscribe([&](const std::string& message, const std::string&, LogType type) {
+        if (type == LogType::Warning) warnings.push_back(message);
+    });
+    lua.DoString(R"(
+        called = false
+        C.Load('ui/main', {}, function() called = true end, 'lab')
+        C.Load('ui/main', 'GameObject', function() called = true end))");
+    Engine::Get().RunFrames(3, 0.1f);
+    EXPECT_EQ(Eval("return called"), "false");
+    EXPECT_EQ(warnings, (std::vector<std::string>(2, "Qel.Core.Core.Load only in Editor mode")));
+}
+
+TEST_F(CoreTest, CacheIsATableThatForgetsDestroyedObjects) {
+    EXPECT_EQ(Eval("return type(C.cache) .. ' ' .. tostring(next(C.cache))"), "table nil");
+    lua.DoString("g = host.VornEngine.GameObject.New('kept') C.cache = {a = g}");
+    EXPECT_EQ(Eval("return C.cache.a == g"), "true");
+    lua.DoString("host.VornEngine.Object.Destroy(g)");
+    Engine::Get().Step(0.1f);
+    EXPECT_EQ(Eval("return tostring(C.cache.a)"), "nil");
+}
+
+}  // namespace
