@@ -54,7 +54,8 @@ RoutineId Component::StartRoutine(Routine routine) {
         Log::Warning("a routine cannot start on an inactive component");
         return 0;
     }
-    if (!routine.Resume()) return 0;
+    // Its first run may have disabled or destroyed this component: it stops with it.
+    if (!routine.Resume() || !running_) return 0;
     return Engine::Get().AddRoutine(this, std::move(routine));
 }
 

@@ -47,6 +47,7 @@ void Engine::Reset() {
 }
 
 void Engine::Step(float dt) {
+    inFrame_ = true;
     ++frameCount_;
     deltaTime_ = dt;
     time_ += dt;
@@ -69,6 +70,7 @@ void Engine::Step(float dt) {
         if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->LateUpdate(); });
 
     FinishFrame();
+    inFrame_ = false;
 }
 
 void Engine::RunFrames(int frames, float dt) {
@@ -149,7 +151,9 @@ void Engine::Shutdown() {
 }
 
 void Engine::RequestLoad(const std::string& name, AsyncOperationPtr op, bool async) {
-    loads_.push_back({name, std::move(op), frameCount_ + (async ? 1 : 0)});
+    // Asked between frames, "this frame" is the next one.
+    int64_t frame = inFrame_ ? frameCount_ : frameCount_ + 1;
+    loads_.push_back({name, std::move(op), frame + (async ? 1 : 0)});
 }
 
 void Engine::RequestDestroy(Object* object) {
@@ -193,11 +197,14 @@ void Engine::RunRoutines() {
 
 void Engine::FinishFrame() {
     // Destroys asked for during the frame (a destroy may ask for more).
-    for (size_t i = 0; i < destroyRequests_.size(); ++i) {
-        Object* o = destroyRequests_[i];
-        if (!o->IsDestroyed()) o->DestroyNow();
-    }
-    destroyRequests_.clear();
+    auto runDestroys = [this] {
+        for (size_t i = 0; i < destroyRequests_.size(); ++i) {
+            Object* o = destroyRequests_[i];
+            if (!o->IsDestroyed()) o->DestroyNow();
+        }
+        destroyRequests_.clear();
+    };
+    runDestroys();
 
     std::vector<PendingLoad> due;
     for (auto it = loads_.begin(); it != loads_.end();) {
@@ -210,8 +217,11 @@ void Engine::FinishFrame() {
     }
     for (auto& load : due) {
         LoadNow(load.name);
-        load.op->Complete();
+        EngineCallback::Run([&load] { load.op->Complete(); });
     }
+    // Destroys asked for while the old scene was torn down name objects that are about to be
+    // freed with the graveyard: they must not wait for the next frame.
+    runDestroys();
     graveyard_.clear();
 }
 

@@ -82,6 +82,7 @@ private:
     double time_ = 0;
     float deltaTime_ = 0;
     int64_t frameCount_ = 0;
+    bool inFrame_ = false;  // between the start and the end of Step
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::map<std::string, SceneManager::Builder> builders_;

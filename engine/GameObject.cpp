@@ -99,7 +99,14 @@ void GameObject::DestroyNow() {
     destroying_ = true;
     // Children first, then this object's components in the order they were added; the
     // components stay in place (and their gameObject valid) while they are torn down.
-    while (!children_.empty()) children_.back()->DestroyNow();
+    // A child already being torn down further up the stack (its OnDestroy destroyed this
+    // object) finishes there; skipping it keeps this loop from spinning on it.
+    for (;;) {
+        auto child =
+            std::find_if(children_.rbegin(), children_.rend(), [](auto& c) { return !c->destroying_; });
+        if (child == children_.rend()) break;
+        (*child)->DestroyNow();
+    }
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->DestroyNow();
     MarkDestroyed();
     auto self = Detach();

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/EngineCallback.h"
+
 namespace VornEngine {
 namespace {
 
@@ -41,7 +43,7 @@ void MainThread::Drain() {
             fn = std::move(q.items.front());
             q.items.pop_front();
         }
-        fn();
+        EngineCallback::Run(fn);
     }
 }
 

@@ -40,7 +40,8 @@ bool Routine::Ready() const {
     if (Done()) return false;
     const Wait& w = handle_.promise().wait;
     if (auto* frame = std::get_if<int64_t>(&w)) return Engine::Get().frameCount() >= *frame;
-    if (auto* at = std::get_if<double>(&w)) return Engine::Get().time() >= *at;
+    // Frame times are floats summed in double: a wait of exactly n frames must not miss by rounding.
+    if (auto* at = std::get_if<double>(&w)) return Engine::Get().time() >= *at - 1e-6;
     if (auto* op = std::get_if<AsyncOperationPtr>(&w)) return !*op || (*op)->isDone();
     return true;
 }
