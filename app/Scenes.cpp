@@ -5,6 +5,7 @@
 #include "engine/lua/LuaModules.h"
 #include "host/HostBindings.h"
 #include "host/MainBehaviour.h"
+#include "platform/PlatformBindings.h"
 
 namespace VornPlayer {
 

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/ScriptedActivity.h"
 #include "host/MainBehaviour.h"
 
 namespace {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     using namespace VornEngine;
     CLI::App app{"vorn-player: runs the game's scenes headless"};
     std::string packageDir = "package", dataDir = "data", projectDir = "project", platform = "desktop";
-    std::string scene = "main";
+    std::string scene = "main", activityFile;
     int64_t frames = 0;
     double seconds = 0;
     bool fast = false, quiet = false;
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     app.add_option("--platform", platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}))
         ->capture_default_str();
+    app.add_option(
+           "--activity", activityFile,
+           "A JSON table of the Android activity's answers per method (stands in for the app's activity)")
+        ->check(CLI::ExistingFile);
     app.add_option("--scene", scene, "The first scene to load")->capture_default_str();
     app.add_option("--frames", frames, "Stop after N frames (0: no bound)");
     app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)");
@@ -59,6 +64,14 @@ int main(int argc, char** argv) {
     Application::ParsePlatform(platform, p);
     Application::SetPlatform(p);
     Log::SetEcho(!quiet);
+    if (!activityFile.empty()) {
+        try {
+            ScriptedActivity::InstallFromFile(activityFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vorn-player: %s\n", e.what());
+            return 2;
+        }
+    }
 
     VornPlayer::RegisterLuaSurface();
     VornPlayer::RegisterScenes();

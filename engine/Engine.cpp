@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/AndroidBridge.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/EngineCallback.h"
@@ -12,6 +13,8 @@
 #include "engine/MainThread.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/TouchScreenKeyboard.h"
 
 namespace VornEngine {
 
@@ -44,6 +47,9 @@ void Engine::Reset() {
     Application::Reset();
     Log::Reset();
     Preferences::Close();
+    AndroidBridge::Reset();
+    Screen::Reset();
+    TouchScreenKeyboard::SetHideInput(false);
 }
 
 void Engine::Step(float dt) {

@@ -1,0 +1,13 @@
+#pragma once
+// A canvas's scaler: the reference resolution its UI is laid out in.
+#include "engine/Component.h"
+#include "engine/Vector.h"
+
+namespace VornEngine {
+
+class CanvasScaler : public Component {
+public:
+    Vector2 referenceResolution{800, 600};
+};
+
+}  // namespace VornEngine

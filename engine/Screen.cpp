@@ -1,0 +1,34 @@
+#include "engine/Screen.h"
+
+namespace VornEngine {
+namespace {
+
+struct ScreenState {
+    int32_t height = 1334;
+    float dpi = 326;
+};
+
+ScreenState& screen() {
+    static ScreenState s;
+    return s;
+}
+
+}  // namespace
+
+int32_t Screen::height() {
+    return screen().height;
+}
+float Screen::dpi() {
+    return screen().dpi;
+}
+void Screen::SetHeight(int32_t pixels) {
+    screen().height = pixels;
+}
+void Screen::SetDpi(float dpi) {
+    screen().dpi = dpi;
+}
+void Screen::Reset() {
+    screen() = ScreenState{};
+}
+
+}  // namespace VornEngine

@@ -1,0 +1,16 @@
+#pragma once
+// The screen as the engine reports it: height in pixels and dots per inch.
+#include <cstdint>
+
+namespace VornEngine {
+
+class Screen {
+public:
+    static int32_t height();
+    static float dpi();
+    static void SetHeight(int32_t pixels);
+    static void SetDpi(float dpi);
+    static void Reset();
+};
+
+}  // namespace VornEngine
