@@ -1,0 +1,41 @@
+#pragma once
+// An archive open for reading through its central directory, from a file, from bytes in memory
+// or from a stream. Owns the libzip handle; ZipUtility unpacks from it and ZipHandle counts it.
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct zip;
+
+class ZipArchive {
+public:
+    // Each throws std::runtime_error with libzip's reason when the archive cannot be opened; an
+    // empty file, empty bytes or an empty stream is no archive.
+    static ZipArchive FromFile(const std::string& path);
+    // The bytes must outlive the archive.
+    static ZipArchive FromBytes(const uint8_t* data, size_t size);
+    // Reads from the stream's current position; the stream must outlive the archive.
+    static ZipArchive FromStream(std::istream& in);
+
+    ZipArchive(ZipArchive&& other) noexcept;
+    ZipArchive& operator=(ZipArchive&&) = delete;
+    ~ZipArchive();
+
+    zip* get() const { return archive_; }
+    int64_t count() const;
+    // True when the stored name that libzip reports as `name` held a NUL byte (libzip reads each
+    // NUL of a name as a space, which would hide it from the name checks).
+    bool HadNul(const std::string& name) const { return nulNames_.count(name) > 0; }
+
+private:
+    ZipArchive() = default;
+    // Takes `source` (freed on failure); `what` names the input in error texts.
+    void Open(struct zip_source* source, const std::string& what);
+
+    zip* archive_ = nullptr;
+    std::unordered_set<std::string> nulNames_;
+    std::vector<uint8_t> owned_;  // the contents of a stream that cannot seek
+};

@@ -1,0 +1,159 @@
+#include "launcher/ZipHandle.h"
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "launcher/ZipArchive.h"
+#include "launcher/ZipUtility.h"
+
+using VornEngine::Log;
+
+Launcher* ZipHandle::launcher = nullptr;
+
+namespace {
+
+constexpr const char* kLog = "[ZipHandle.UnzipFile]: ";
+
+// Every worker thread started, until it is joined. Finished ones are joined when the next one
+// starts, so the list stays as short as the unzips in flight.
+class Workers {
+public:
+    static Workers& Get() {
+        static Workers workers;
+        return workers;
+    }
+
+    void Start(std::function<void()> body) {
+        std::lock_guard lock(mutex_);
+        for (auto it = list_.begin(); it != list_.end();) {
+            if ((*it)->done) {
+                (*it)->thread.join();
+                it = list_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto worker = std::make_unique<Worker>();
+        Worker* w = worker.get();
+        w->thread = std::thread([w, body = std::move(body)] {
+            body();
+            w->done = true;
+        });
+        list_.push_back(std::move(worker));
+    }
+
+    void JoinAll() {
+        for (;;) {
+            std::list<std::unique_ptr<Worker>> taken;
+            {
+                std::lock_guard lock(mutex_);
+                taken.swap(list_);
+            }
+            if (taken.empty()) return;
+            for (auto& w : taken) w->thread.join();
+        }
+    }
+
+    ~Workers() { JoinAll(); }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+    std::mutex mutex_;
+    std::list<std::unique_ptr<Worker>> list_;
+};
+
+void Report(const std::function<void(bool)>& cb, bool result) {
+    if (!cb) return;
+    try {
+        cb(result);
+    } catch (const std::exception& e) {
+        Log::Error(std::string(kLog) + "completion callback: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(kLog) + "completion callback: unknown exception");
+    }
+}
+
+}  // namespace
+
+void ZipHandle::UnzipFileAsync(std::string filePathName, std::string outputPath, std::function<void(bool)> cb,
+                               std::function<void(int64_t, int64_t)> pro_cb) {
+    ZipParam param;
+    param.filePathName = std::move(filePathName);
+    param.outputPath = std::move(outputPath);
+    param.cb = std::move(cb);
+    param.pro_cb = std::move(pro_cb);
+    Start(std::move(param));
+}
+
+void ZipHandle::UnzipFileAsync(std::vector<uint8_t> filePathName, std::string outputPath,
+                               std::function<void(bool)> cb, std::function<void(int64_t, int64_t)> pro_cb) {
+    ZipParam param;
+    param.bs = std::move(filePathName);
+    param.outputPath = std::move(outputPath);
+    param.cb = std::move(cb);
+    param.pro_cb = std::move(pro_cb);
+    Start(std::move(param));
+}
+
+void ZipHandle::JoinAll() {
+    Workers::Get().JoinAll();
+}
+
+void ZipHandle::Start(ZipParam param) {
+    static const int shutdownHook = VornEngine::Engine::Get().AddShutdownHook([] { JoinAll(); });
+    (void)shutdownHook;
+    auto shared = std::make_shared<ZipParam>(std::move(param));
+    try {
+        Workers::Get().Start([shared] { UnzipFile(*shared); });
+    } catch (const std::exception& e) {
+        // No worker: the caller still gets its one completion.
+        Log::Error(std::string(kLog) + "cannot start a worker: " + e.what());
+        Report(shared->cb, false);
+    }
+}
+
+void ZipHandle::UnzipFile(ZipParam& param) {
+    bool reported = false;
+    auto finish = [&](bool result) {
+        if (reported) return;
+        reported = true;
+        Report(param.cb, result);
+    };
+    try {
+        int64_t count = 0;
+        try {
+            count = (param.bs ? ZipArchive::FromBytes(param.bs->data(), param.bs->size())
+                              : ZipArchive::FromFile(param.filePathName))
+                        .count();
+        } catch (const std::exception& e) {
+            Log::Error(std::string(kLog) + e.what());
+            finish(false);
+            return;
+        }
+        int64_t c_count = 0;
+        ZipUtility::UnzipCallback callback;
+        callback.OnPre = [](const ZipEntry&) {};
+        callback.OnPost = [&](const ZipEntry&) {
+            ++c_count;
+            if (param.pro_cb) param.pro_cb(c_count, count);
+        };
+        callback.OnFinish = finish;
+        if (param.bs)
+            ZipUtility::UnzipFile(*param.bs, param.outputPath, "", &callback);
+        else
+            ZipUtility::UnzipFile(param.filePathName, param.outputPath, "", &callback);
+    } catch (const std::exception& e) {
+        Log::Error(std::string(kLog) + e.what());
+    } catch (...) {
+        Log::Error(std::string(kLog) + "unknown exception");
+    }
+    finish(false);
+}
