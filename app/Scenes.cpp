@@ -5,13 +5,27 @@
 #include "engine/lua/LuaModules.h"
 #include "host/HostBindings.h"
 #include "host/MainBehaviour.h"
+#include "launcher/Launcher.h"
+#include "launcher/LauncherBindings.h"
+#include "launcher/LauncherUI.h"
+#include "platform/LocalVornToPlatform.h"
 #include "platform/PlatformBindings.h"
+#include "platform/PlatformToVorn.h"
 
 namespace VornPlayer {
 
 using namespace VornEngine;
 
 void RegisterScenes() {
+    // The launcher's view, the native message receiver and the command channel share one
+    // object; the bridge is there before the view starts.
+    SceneManager::RegisterScene("launcher", [] {
+        GameObject* holder = GameObject::Create("Launcher");
+        LauncherUI* ui = LauncherUI::CreateLayout(holder);
+        holder->AddComponent<Qel::SDK::PlatformToVorn>();
+        holder->AddComponent<LocalVornToPlatform>();
+        holder->AddComponent<Launcher>()->launcherUI = ui;
+    });
     SceneManager::RegisterScene(
         "main", [] { GameObject::Create("Main")->AddComponent<ZVFwk::Core::MainBehaviour>(); });
 }

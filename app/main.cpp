@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/LauncherConsole.h"
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     std::string scene = "main", activityFile;
     int64_t frames = 0;
     double seconds = 0;
-    bool fast = false, quiet = false;
+    bool fast = false, quiet = false, yes = false;
     app.add_option("--package", packageDir, "The app package's streaming-assets folder (read-only content)")
         ->capture_default_str();
     app.add_option("--data", dataDir, "The writable data folder (Lua tree, bundles, logs, preferences)")
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "Stop after N frames (0: no bound)");
     app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)");
     app.add_flag("--fast", fast, "Run frames back to back instead of pacing them in real time");
+    app.add_flag("--yes", yes, "Answer OK to every launcher dialog");
     app.add_flag("--quiet", quiet, "Do not copy log messages to standard error");
     CLI11_PARSE(app, argc, argv);
 
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
 
     VornPlayer::RegisterLuaSurface();
     VornPlayer::RegisterScenes();
+    VornPlayer::AttachLauncherConsole(yes);
     if (!SceneManager::IsRegistered(scene)) {
         std::fprintf(stderr, "vorn-player: no scene named '%s'\n", scene.c_str());
         return 2;

@@ -1,6 +1,7 @@
 #include "host/HostBindings.h"
 
 #include "engine/lua/EngineBindings.h"
+#include "engine/lua/WidgetBindings.h"
 #include "host/Core.lua.h"
 #include "host/DestroyEvent.lua.h"
 #include "host/Extension.lua.h"
@@ -17,6 +18,7 @@ namespace ZVFwk::Core {
 void RegisterHostBindings(lua_State* L) {
     // The engine's classes first: the host's components name them as their bases.
     VornEngine::Lua::BindEngine(L);
+    VornEngine::Lua::BindWidgets(L);
     BindLuaHost(L);
     BindExtension(L);
     BindCore(L);

@@ -37,10 +37,6 @@ public:
         ClassInfo& info = InfoOf<T>();
         info.base = &InfoOf<B>();
         info.toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
-        PushClassMetatable(L_, &info);
-        PushClassMetatable(L_, info.base);
-        lua_setfield(L_, -2, "__base");
-        lua_pop(L_, 1);
         return *this;
     }
 
@@ -112,11 +108,7 @@ public:
     }
 
 private:
-    void PushMemberTable(const char* which) {
-        PushClassMetatable(L_, &InfoOf<T>());
-        lua_getfield(L_, -1, which);
-        lua_remove(L_, -2);
-    }
+    void PushMemberTable(const char* which) { Lua::PushMemberTable(L_, &InfoOf<T>(), which); }
     lua_State* L_;
 };
 

@@ -15,5 +15,7 @@ void PushClassMetatable(lua_State* L, const ClassInfo* cls);
 void PushClassTable(lua_State* L, std::string_view dottedName);
 // Pushes the table of static getters or setters of the class table at idx.
 void PushStaticAccessors(lua_State* L, int classTableIdx, const char* which);
+// Pushes the table of methods, getters or setters of the instance metatable of `cls`.
+void PushMemberTable(lua_State* L, const ClassInfo* cls, const char* which);
 
 }  // namespace VornEngine::Lua

@@ -59,6 +59,7 @@ template <class R>
 int PushResult(lua_State* L, R&& r) {
     using D = std::decay_t<R>;
     if constexpr (IsTuple<D>::value) {
+        CheckStack(L, static_cast<int>(std::tuple_size_v<D>));
         std::apply([L](auto&&... v) { (Lua::Push(L, std::forward<decltype(v)>(v)), ...); },
                    std::forward<R>(r));
         return static_cast<int>(std::tuple_size_v<D>);

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/GameObject.h"
 #include "engine/lua/LuaClassTable.h"
 
 namespace VornEngine::Lua {
@@ -29,6 +30,11 @@ void RegisterEngineClass(std::type_index type, const ClassInfo* info) {
     engineClasses()[type] = info;
 }
 
+std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
+    GameObject* owner = transform ? transform->gameObject() : nullptr;
+    return owner ? owner->lifeline() : nullptr;
+}
+
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
              std::shared_ptr<void> keep) {
     if (lua_getfield(L, LUA_REGISTRYINDEX, kBoxCache) != LUA_TTABLE) {
@@ -45,6 +51,8 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
     if (auto* cached = static_cast<Box*>(lua_touserdata(L, -1))) {
         // Same live object, same class: reuse it so that identity holds in Lua.
         if (cached->cls == cls && cached->get() == ptr && cached->life == life) {
+            // A box first made from a borrowed pointer now keeps the shared object alive too.
+            if (keep && !cached->keep) cached->keep = std::move(keep);
             lua_remove(L, -2);
             return;
         }
@@ -61,10 +69,31 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
 
 Box* ToBox(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
+    idx = lua_absindex(L, idx);
     if (!lua_getmetatable(L, idx)) return nullptr;
-    bool ours = lua_getfield(L, -1, "__vorn_class") == LUA_TLIGHTUSERDATA;
+    // Ours when the metatable is the one this state keeps for the class it names: a script can
+    // copy the class marker into a foreign metatable, but not make that table the class's.
+    lua_pushliteral(L, "__vorn_class");
+    lua_rawget(L, -2);
+    const void* cls = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
+    bool ours = false;
+    if (cls) {
+        lua_rawgetp(L, LUA_REGISTRYINDEX, cls);
+        ours = lua_rawequal(L, -1, -3) && lua_rawlen(L, idx) == sizeof(Box);
+        lua_pop(L, 1);
+    }
     lua_pop(L, 2);
-    return ours ? static_cast<Box*>(lua_touserdata(L, idx)) : nullptr;
+    if (!ours) return nullptr;
+    auto* box = static_cast<Box*>(lua_touserdata(L, idx));
+    return box->cls == cls ? box : nullptr;
+}
+
+void ReleaseBox(Box* box) {
+    // Reset in place rather than destroyed, so that a second __gc (called by hand through the
+    // metatable) finds an empty box instead of freed members.
+    box->ptr = nullptr;
+    box->life.reset();
+    box->keep.reset();
 }
 
 void* CastBox(const Box* box, const ClassInfo* want) {

@@ -11,6 +11,10 @@
 
 #include "engine/Object.h"
 
+namespace VornEngine {
+class Transform;
+}
+
 namespace VornEngine::Lua {
 
 struct ClassInfo {
@@ -38,11 +42,19 @@ struct Box {
     void* get() const { return life && !life->object ? nullptr : ptr; }
 };
 
+// What keeps a box of a non-engine object honest: a transform lives inside its scene object, so
+// its box follows that object's lifeline. Other plain objects have none.
+inline std::shared_ptr<Lifeline> OwnerLifeline(const void*) { return nullptr; }
+std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform);
+
 // Pushes a box for `ptr` of class `cls`, reusing the box already made for it in this state.
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
              std::shared_ptr<void> keep);
-// The box at idx, or nullptr when the value is not a host object.
+// The box at idx, or nullptr when the value is not a host object. Only raw accesses: a foreign
+// value with metamethods cannot raise a Lua error here.
 Box* ToBox(lua_State* L, int idx);
+// Drops what the box holds (its __gc); the box then reads as a destroyed object.
+void ReleaseBox(Box* box);
 // Converts a box's pointer to class `want`; nullptr when the box is of another class.
 void* CastBox(const Box* box, const ClassInfo* want);
 
@@ -60,7 +72,7 @@ void PushObject(lua_State* L, T* object, std::shared_ptr<void> keep = nullptr) {
         }
         PushBox(L, &InfoOf<T>(), object, object->lifeline(), std::move(keep));
     } else {
-        PushBox(L, &InfoOf<T>(), object, nullptr, std::move(keep));
+        PushBox(L, &InfoOf<T>(), object, OwnerLifeline(object), std::move(keep));
     }
 }
 

@@ -4,23 +4,42 @@
 
 namespace VornEngine::Lua {
 
+namespace {
+
+lua_State* MainThreadOf(lua_State* L) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+    lua_State* main = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    return main;
+}
+
+}  // namespace
+
 LuaRef::LuaRef(lua_State* L, int idx) {
     if (lua_isnoneornil(L, idx)) return;
+    // Without the core a reference could neither tell that its state closed nor be released.
+    std::shared_ptr<StateCore> core = LuaState::SharedCoreOf(L);
+    if (!core) throw std::runtime_error("Lua references need a state made by LuaState");
     lua_pushvalue(L, idx);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    holder_ = std::make_shared<RefHolder>(LuaState::SharedCoreOf(L), ref);
+    holder_ = std::make_shared<RefHolder>(std::move(core), ref);
 }
 
 void LuaRef::Push(lua_State* L) const {
-    if (valid())
-        lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref());
-    else
+    if (!valid()) {
         lua_pushnil(L);
+        return;
+    }
+    // The registry slot means nothing in another state; reading it there gives some other value.
+    if (L != holder_->state() && MainThreadOf(L) != holder_->state())
+        throw std::runtime_error("a Lua reference was passed to another Lua state");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref());
 }
 
 bool LuaRef::operator==(const LuaRef& other) const {
     if (!valid() || !other.valid()) return !valid() && !other.valid();
     if (holder_ == other.holder_) return true;
+    if (state() != other.state()) return false;
     lua_State* L = state();
     Push(L);
     other.Push(L);
@@ -45,9 +64,9 @@ LuaTable LuaTable::New(lua_State* L) {
 bool LuaTable::Has(const std::string& key) const {
     lua_State* L = Checked();
     Push(L);
-    lua_getfield(L, -1, key.c_str());
+    ProtectedGetField(L, key);
     bool has = !lua_isnil(L, -1);
-    lua_pop(L, 2);
+    lua_pop(L, 1);
     return has;
 }
 

@@ -29,7 +29,8 @@ public:
     LuaRef(lua_State* L, int idx);
     bool valid() const { return holder_ && holder_->state(); }
     explicit operator bool() const { return valid(); }
-    // Pushes the value (nil when empty or when its state is gone); returns the state.
+    // Pushes the value (nil when empty or when its state is gone). L must be the reference's
+    // state or one of its threads; another state throws.
     void Push(lua_State* L) const;
     lua_State* state() const { return holder_ ? holder_->state() : nullptr; }
     bool operator==(const LuaRef& other) const;

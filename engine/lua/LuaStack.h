@@ -4,6 +4,7 @@
 // the value would convert (overloads are chosen with it).
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -24,13 +25,32 @@
 
 namespace VornEngine::Lua {
 
+// The name of the value at idx in error messages: a host object's class, else its Lua type.
+inline const char* ValueTypeName(lua_State* L, int idx) {
+    if (Box* box = ToBox(L, idx); box && box->cls && !box->cls->name.empty()) return box->cls->name.c_str();
+    return luaL_typename(L, idx);
+}
+
 class ArgError : public std::runtime_error {
 public:
     ArgError(lua_State* L, int idx, const char* expected)
-        : std::runtime_error(std::string("bad argument #") + std::to_string(idx) + " (" + expected +
-                             " expected, got " + luaL_typename(L, idx) + ")") {}
-    explicit ArgError(const std::string& text) : std::runtime_error(text) {}
+        : ArgError(idx, std::string(expected) + " expected, got " + ValueTypeName(L, idx)) {}
+    // "bad argument #idx (detail)"
+    ArgError(int idx, const std::string& detail) : ArgError("argument #" + std::to_string(idx), detail) {}
+    // "bad place (detail)"
+    ArgError(const std::string& place, const std::string& detail)
+        : std::runtime_error("bad " + place + " (" + detail + ")"), detail_(detail) {}
+    explicit ArgError(const std::string& text) : std::runtime_error(text), detail_(text) {}
+    // What is wrong, without the position: "number expected, got nil".
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;
 };
+
+inline void CheckStack(lua_State* L, int slots) {
+    if (!lua_checkstack(L, slots)) throw std::runtime_error("Lua stack overflow");
+}
 
 template <class T, class Enable = void>
 struct Stack;
@@ -52,15 +72,24 @@ struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             if (lua_type(L, i) == LUA_TNUMBER) throw ArgError(L, i, "number with an integer representation");
             throw ArgError(L, i, "number");
         }
-        if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>) {
-            if (v < static_cast<lua_Integer>(std::numeric_limits<T>::min()) ||
-                (sizeof(T) < sizeof(lua_Integer) &&
-                 v > static_cast<lua_Integer>(std::numeric_limits<T>::max())))
-                throw ArgError(L, i, "integer in range");
-        }
+        if (!InRange(v)) throw ArgError(L, i, "integer in range");
         return static_cast<T>(v);
     }
-    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    // Only a number that converts: a float overload is tried for 2.5, a wider one for 300.
+    static bool Is(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TNUMBER) return false;
+        int isInt = 0;
+        lua_Integer v = lua_tointegerx(L, i, &isInt);
+        return isInt && InRange(v);
+    }
+    static bool InRange(lua_Integer v) {
+        if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>) {
+            if (v < static_cast<lua_Integer>(std::numeric_limits<T>::min())) return false;
+            if constexpr (sizeof(T) < sizeof(lua_Integer))
+                if (v > static_cast<lua_Integer>(std::numeric_limits<T>::max())) return false;
+        }
+        return true;
+    }
 };
 
 template <class T>
@@ -78,6 +107,8 @@ struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct Stack<T, std::enable_if_t<std::is_enum_v<T>>> {
     using U = std::underlying_type_t<T>;
+    // Without a fixed underlying type, a value outside the enumerators' range is undefined.
+    static_assert(requires { T{U{}}; }, "enumerations crossing the binding need a fixed underlying type");
     static void Push(lua_State* L, T v) { Stack<U>::Push(L, static_cast<U>(v)); }
     static T Get(lua_State* L, int i) { return static_cast<T>(Stack<U>::Get(L, i)); }
     static bool Is(lua_State* L, int i) { return Stack<U>::Is(L, i); }
@@ -221,7 +252,8 @@ struct Stack<std::shared_ptr<T>> {
 template <class T>
 struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
     static void Push(lua_State* L, const std::vector<T>& v) {
-        lua_createtable(L, static_cast<int>(v.size()), 0);
+        CheckStack(L, 3);
+        lua_createtable(L, static_cast<int>(std::min<size_t>(v.size(), std::numeric_limits<int>::max())), 0);
         for (size_t k = 0; k < v.size(); ++k) {
             Stack<T>::Push(L, v[k]);
             lua_rawseti(L, -2, static_cast<lua_Integer>(k + 1));
@@ -229,6 +261,8 @@ struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
     }
     static std::vector<T> Get(lua_State* L, int i) {
         if (lua_type(L, i) != LUA_TTABLE) throw ArgError(L, i, "table");
+        CheckStack(L, 3);
+        int arg = i;
         i = lua_absindex(L, i);
         std::vector<T> out;
         lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
@@ -237,6 +271,9 @@ struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
             lua_rawgeti(L, i, k);
             try {
                 out.push_back(Stack<T>::Get(L, -1));
+            } catch (const ArgError& e) {
+                lua_pop(L, 1);
+                throw ArgError(arg, "element " + std::to_string(k) + ": " + e.detail());
             } catch (...) {
                 lua_pop(L, 1);
                 throw;
@@ -251,7 +288,8 @@ struct Stack<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
 template <class T>
 struct Stack<std::map<std::string, T>> {
     static void Push(lua_State* L, const std::map<std::string, T>& m) {
-        lua_createtable(L, 0, static_cast<int>(m.size()));
+        CheckStack(L, 4);
+        lua_createtable(L, 0, static_cast<int>(std::min<size_t>(m.size(), std::numeric_limits<int>::max())));
         for (auto& [k, v] : m) {
             lua_pushlstring(L, k.data(), k.size());
             Stack<T>::Push(L, v);
@@ -260,13 +298,20 @@ struct Stack<std::map<std::string, T>> {
     }
     static std::map<std::string, T> Get(lua_State* L, int i) {
         if (lua_type(L, i) != LUA_TTABLE) throw ArgError(L, i, "table");
+        CheckStack(L, 4);
+        int arg = i;
         i = lua_absindex(L, i);
         std::map<std::string, T> out;
         lua_pushnil(L);
         while (lua_next(L, i)) {
             if (lua_type(L, -2) == LUA_TSTRING) {
                 try {
-                    out.emplace(Stack<std::string>::Get(L, -2), Stack<T>::Get(L, -1));
+                    std::string key = Stack<std::string>::Get(L, -2);
+                    try {
+                        out.emplace(std::move(key), Stack<T>::Get(L, -1));
+                    } catch (const ArgError& e) {
+                        throw ArgError(arg, "field '" + Stack<std::string>::Get(L, -2) + "': " + e.detail());
+                    }
                 } catch (...) {
                     lua_pop(L, 2);
                     throw;
@@ -304,15 +349,31 @@ void Push(lua_State* L, T&& value) {
     StackOf<T>::Push(L, std::forward<T>(value));
 }
 
+// Stack<T>::Get of the value at the top that came from a field or a result: the error names that
+// place instead of the temporary stack slot.
+template <class T>
+T GetFrom(lua_State* L, const char* what, std::string_view name = {}) {
+    try {
+        return StackOf<T>::Get(L, -1);
+    } catch (const ArgError& e) {
+        std::string place(what);
+        if (!name.empty()) place.append(" '").append(name).append("'");
+        throw ArgError(place, e.detail());
+    }
+}
+
 // ---- LuaFunction and LuaTable calls -------------------------------------------------------
+// Each leaves the stack as it found it, on success and on every error. A string_view result
+// would point into a value that is popped before it is returned.
 
 template <class... Args>
 void LuaFunction::Call(Args&&... args) const {
     lua_State* L = Checked();
     int top = lua_gettop(L);
-    Push(L);
-    (Lua::Push(L, std::forward<Args>(args)), ...);
     try {
+        CheckStack(L, static_cast<int>(sizeof...(Args)) + 3);
+        Push(L);
+        (Lua::Push(L, std::forward<Args>(args)), ...);
         ProtectedCall(L, sizeof...(Args), 0);
     } catch (...) {
         lua_settop(L, top);
@@ -323,13 +384,15 @@ void LuaFunction::Call(Args&&... args) const {
 
 template <class R, class... Args>
 R LuaFunction::Invoke(Args&&... args) const {
+    static_assert(!std::is_same_v<std::decay_t<R>, std::string_view>, "take std::string");
     lua_State* L = Checked();
     int top = lua_gettop(L);
-    Push(L);
-    (Lua::Push(L, std::forward<Args>(args)), ...);
     try {
+        CheckStack(L, static_cast<int>(sizeof...(Args)) + 3);
+        Push(L);
+        (Lua::Push(L, std::forward<Args>(args)), ...);
         ProtectedCall(L, sizeof...(Args), 1);
-        R r = StackOf<R>::Get(L, -1);
+        R r = GetFrom<R>(L, "result");
         lua_settop(L, top);
         return r;
     } catch (...) {
@@ -340,12 +403,14 @@ R LuaFunction::Invoke(Args&&... args) const {
 
 template <class T>
 T LuaTable::Get(const std::string& key) const {
+    static_assert(!std::is_same_v<std::decay_t<T>, std::string_view>, "take std::string");
     lua_State* L = Checked();
     int top = lua_gettop(L);
-    Push(L);
-    lua_getfield(L, -1, key.c_str());
     try {
-        T v = StackOf<T>::Get(L, -1);
+        CheckStack(L, 4);
+        Push(L);
+        ProtectedGetField(L, key);
+        T v = GetFrom<T>(L, "field", key);
         lua_settop(L, top);
         return v;
     } catch (...) {
@@ -357,25 +422,36 @@ T LuaTable::Get(const std::string& key) const {
 template <class T>
 void LuaTable::Set(const std::string& key, T&& value) const {
     lua_State* L = Checked();
-    Push(L);
-    Lua::Push(L, std::forward<T>(value));
-    lua_setfield(L, -2, key.c_str());
-    lua_pop(L, 1);
+    int top = lua_gettop(L);
+    try {
+        CheckStack(L, 5);
+        Push(L);
+        Lua::Push(L, std::forward<T>(value));
+        ProtectedSetField(L, key);
+    } catch (...) {
+        lua_settop(L, top);
+        throw;
+    }
+    lua_settop(L, top);
+}
+
+// Pushes the function table[name] and the table after it, or throws "no such function".
+inline void PushMethod(lua_State* L, const LuaTable& table, const std::string& name) {
+    table.Push(L);
+    lua_pushvalue(L, -1);
+    ProtectedGetField(L, name);
+    if (lua_type(L, -1) != LUA_TFUNCTION) throw LuaError("no such function " + name, "");
+    lua_insert(L, -2);  // function, self
 }
 
 template <class... Args>
 void LuaTable::CallMethod(const std::string& name, Args&&... args) const {
     lua_State* L = Checked();
     int top = lua_gettop(L);
-    Push(L);
-    lua_getfield(L, -1, name.c_str());
-    if (lua_type(L, -1) != LUA_TFUNCTION) {
-        lua_settop(L, top);
-        throw LuaError("no such function " + name, "");
-    }
-    lua_insert(L, -2);  // function, self
-    (Lua::Push(L, std::forward<Args>(args)), ...);
     try {
+        CheckStack(L, static_cast<int>(sizeof...(Args)) + 5);
+        PushMethod(L, *this, name);
+        (Lua::Push(L, std::forward<Args>(args)), ...);
         ProtectedCall(L, 1 + sizeof...(Args), 0);
     } catch (...) {
         lua_settop(L, top);
@@ -386,19 +462,15 @@ void LuaTable::CallMethod(const std::string& name, Args&&... args) const {
 
 template <class R, class... Args>
 R LuaTable::InvokeMethod(const std::string& name, Args&&... args) const {
+    static_assert(!std::is_same_v<std::decay_t<R>, std::string_view>, "take std::string");
     lua_State* L = Checked();
     int top = lua_gettop(L);
-    Push(L);
-    lua_getfield(L, -1, name.c_str());
-    if (lua_type(L, -1) != LUA_TFUNCTION) {
-        lua_settop(L, top);
-        throw LuaError("no such function " + name, "");
-    }
-    lua_insert(L, -2);
-    (Lua::Push(L, std::forward<Args>(args)), ...);
     try {
+        CheckStack(L, static_cast<int>(sizeof...(Args)) + 5);
+        PushMethod(L, *this, name);
+        (Lua::Push(L, std::forward<Args>(args)), ...);
         ProtectedCall(L, 1 + sizeof...(Args), 1);
-        R r = StackOf<R>::Get(L, -1);
+        R r = GetFrom<R>(L, "result");
         lua_settop(L, top);
         return r;
     } catch (...) {

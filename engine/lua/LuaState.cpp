@@ -28,6 +28,14 @@ int Traceback(lua_State* L) {
     return 1;
 }
 
+// A table without a metatable: indexing it runs no Lua code and cannot raise.
+bool IsPlainTable(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TTABLE) return false;
+    if (!lua_getmetatable(L, idx)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
 }  // namespace
 
 void StateCore::Release(int ref) {
@@ -105,6 +113,10 @@ std::shared_ptr<StateCore> LuaState::SharedCoreOf(lua_State* L) {
 
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
     int base = lua_gettop(L) - nargs;
+    if (!lua_checkstack(L, 1)) {
+        lua_pop(L, nargs + 1);
+        throw LuaError("stack overflow", "");
+    }
     lua_pushcfunction(L, Traceback);
     lua_insert(L, base);
     int status = lua_pcall(L, nargs, nresults, base);
@@ -114,9 +126,44 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
     const char* text = lua_tolstring(L, -1, &len);
     std::string all = text ? std::string(text, len) : std::string("error object is not a string");
     lua_pop(L, 1);
-    size_t split = all.find('\1');
+    // The last separator: the message itself may hold any byte.
+    size_t split = all.rfind("\1stack traceback:");
     if (split == std::string::npos) throw LuaError(all, "");
     throw LuaError(all.substr(0, split), all.substr(split + 1));
+}
+
+void ProtectedGetField(lua_State* L, std::string_view key) {
+    if (IsPlainTable(L, -1)) {
+        lua_pushlstring(L, key.data(), key.size());
+        lua_rawget(L, -2);  // a plain table cannot raise
+        lua_remove(L, -2);
+        return;
+    }
+    lua_pushcfunction(L, [](lua_State* S) {
+        lua_gettable(S, 1);
+        return 1;
+    });
+    lua_insert(L, -2);
+    lua_pushlstring(L, key.data(), key.size());
+    ProtectedCall(L, 2, 1);
+}
+
+void ProtectedSetField(lua_State* L, std::string_view key) {
+    if (IsPlainTable(L, -2)) {
+        lua_pushlstring(L, key.data(), key.size());
+        lua_insert(L, -2);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushcfunction(L, [](lua_State* S) {
+        lua_settable(S, 1);
+        return 0;
+    });
+    lua_insert(L, -3);
+    lua_pushlstring(L, key.data(), key.size());
+    lua_insert(L, -2);
+    ProtectedCall(L, 3, 0);
 }
 
 void HousekeepingTick(lua_State* L) {

@@ -47,6 +47,13 @@ private:
 // is popped and thrown as LuaError. Leaves `nresults` results.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
 
+// Replaces the value at the top with value[key], metamethods honoured; a Lua error (a failing
+// __index, a value that cannot be indexed) pops the value and is thrown as LuaError.
+void ProtectedGetField(lua_State* L, std::string_view key);
+// With the table below the new value at the top: table[key] = value, both popped; a Lua error
+// pops both and is thrown as LuaError.
+void ProtectedSetField(lua_State* L, std::string_view key);
+
 // Runs the per-frame housekeeping of the state that owns L.
 void HousekeepingTick(lua_State* L);
 

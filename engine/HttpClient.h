@@ -1,0 +1,164 @@
+#pragma once
+// The engine's HTTP client: GET and POST over libcurl's multi interface, driven by the frame
+// loop's poll on the main thread. Every handler (headers, body fragments, completion) runs on
+// the main thread inside a frame, never inside the call that sent or aborted the request. A
+// request sent from a handler goes out in the same poll, so a chain of downloads does not cost
+// a frame per link. Only http and https are allowed (redirects included); certificate checks
+// stay on; connect and low-speed time-outs are always set.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace VornEngine {
+
+enum class HttpMethod { Get, Post };
+
+// Initial (made), Queued (sent, waiting for the poll), Processing (on the wire), then exactly
+// one end state.
+enum class HttpRequestState {
+    Initial,
+    Queued,
+    Processing,
+    Finished,
+    Error,
+    Aborted,
+    ConnectionTimedOut,
+    TimedOut
+};
+
+// "Initial", "Queued", "Processing", "Finished", "Error", "Aborted", "ConnectionTimedOut",
+// "TimedOut".
+const char* HttpRequestStateName(HttpRequestState state);
+
+class HttpResponse {
+public:
+    int statusCode() const { return statusCode_; }
+    // The reason phrase of the status line ("" when the server gave none).
+    const std::string& message() const { return message_; }
+    bool isSuccess() const { return statusCode_ >= 200 && statusCode_ < 300; }
+
+    // In the order received; names as the server wrote them, values trimmed.
+    const std::vector<std::pair<std::string, std::string>>& headers() const { return headers_; }
+    // Header lookups ignore the case of the name.
+    bool HasHeader(std::string_view name) const;
+    std::optional<std::string> GetFirstHeaderValue(std::string_view name) const;
+    std::vector<std::string> GetHeaderValues(std::string_view name) const;
+
+    // The whole body; empty for a streamed request, whose body went to its data handler.
+    const std::string& data() const { return data_; }
+
+private:
+    friend class HttpClient;
+    int statusCode_ = 0;
+    std::string message_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+    std::string data_;
+};
+
+class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
+public:
+    using Ptr = std::shared_ptr<HttpRequest>;
+    // `response` is the final response when one arrived (also for a failed transfer), else null.
+    using FinishedHandler = std::function<void(HttpRequest& request, HttpResponse* response)>;
+    using HeadersHandler = std::function<void(HttpRequest& request, HttpResponse& response)>;
+    using DataHandler =
+        std::function<void(HttpRequest& request, HttpResponse& response, std::string_view fragment)>;
+
+    static Ptr Create(HttpMethod method, std::string url, FinishedHandler onFinished = nullptr);
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // Settings; they are read when the request goes out.
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    std::string rawData;               // the body of a POST
+    bool disableCache = false;         // asks every cache on the way for a fresh answer
+    size_t streamFragmentSize = 4096;  // largest fragment handed to onStreamingData
+    double connectTimeout = 20;        // seconds to connect (and finish the TLS handshake)
+    double timeout = 0;                // seconds for the whole request; 0: no bound
+    int64_t lowSpeedLimit = 1;         // bytes per second below which...
+    double lowSpeedTime = 30;          // ...for this many seconds the transfer times out; 0: off
+    int maxRedirects = 5;              // 0: redirects are not followed
+
+    // Handlers. With onStreamingData set the body is streamed to it and not kept.
+    HeadersHandler onHeadersReceived;  // once, for the final response
+    DataHandler onStreamingData;
+    FinishedHandler onFinished;  // once, at the end, whatever the end
+
+    // Replaces every value of the header (an empty value removes it).
+    void SetHeader(const std::string& name, const std::string& value);
+    void AddHeader(const std::string& name, const std::string& value);
+    std::optional<std::string> GetHeader(std::string_view name) const;
+
+    // Queues the request for the next poll (main thread only). A request goes out once; a second
+    // Send throws std::logic_error.
+    void Send();
+    // Ends the request in state Aborted: no handler but onFinished runs after it, at the next
+    // poll. Safe to call twice, and after the end (then it does nothing).
+    void Abort();
+
+    HttpRequestState state() const { return state_; }
+    bool isDone() const;
+    // The response whose headers have arrived, or null.
+    HttpResponse* response() const { return response_.get(); }
+    // For state Error: what failed ("Couldn't connect to server") and the details.
+    const std::string& errorMessage() const { return errorMessage_; }
+    const std::string& errorDetail() const { return errorDetail_; }
+
+private:
+    friend class HttpClient;
+    explicit HttpRequest(HttpMethod m, std::string u) : method(m), url(std::move(u)) {}
+
+    std::vector<std::pair<std::string, std::string>> requestHeaders_;
+    HttpRequestState state_ = HttpRequestState::Initial;
+    std::unique_ptr<HttpResponse> response_;
+    bool headersFired_ = false;
+    bool completed_ = false;
+    void* easy_ = nullptr;        // CURL*
+    void* headerList_ = nullptr;  // curl_slist*
+    std::string errorMessage_;
+    std::string errorDetail_;
+    std::unique_ptr<char[]> errorBuffer_;
+};
+
+// The client's shared state: the multi handle, the queue and the poll.
+class HttpClient {
+public:
+    // The longest a frame's poll keeps pumping while transfers make progress or a handler
+    // starts the next request, in seconds. The default is three quarters of a frame at the
+    // target frame rate (60 frames per second when none is set).
+    static void SetPollBudget(std::optional<double> seconds);
+    static double pollBudget();
+
+    // One poll; the frame loop runs it (registered on the first Send).
+    static void Poll();
+    // Requests sent and not yet ended.
+    static size_t ActiveCount();
+    // Aborts every request, runs their completions now and closes the idle connections (the
+    // engine's shutdown does this).
+    static void AbortAll();
+
+private:
+    friend class HttpRequest;
+    struct State;
+    static State& Get();
+    static void Register(State& s);
+    static void Enqueue(HttpRequest::Ptr request);
+    static void EnqueueAbort(HttpRequest::Ptr request);
+    static bool StartPending(State& s);
+    static bool FinishAborted(State& s);
+    static bool ReadDone(State& s);
+    static void Start(State& s, const HttpRequest::Ptr& request);
+    static void Complete(State& s, const HttpRequest::Ptr& request, int curlCode);
+    static void FireHeaders(HttpRequest& request);
+    static size_t OnHeader(char* buffer, size_t size, size_t count, void* user);
+    static size_t OnWrite(char* buffer, size_t size, size_t count, void* user);
+};
+
+}  // namespace VornEngine

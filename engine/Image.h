@@ -1,0 +1,27 @@
+#pragma once
+// An image widget: the sprite it shows and, for a filled image such as a progress bar, the
+// fraction of it that is drawn.
+#include <cmath>
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+
+namespace VornEngine {
+
+class Image : public Component {
+public:
+    std::shared_ptr<Sprite> sprite;
+
+    float fillAmount() const { return fillAmount_; }
+    // Kept within [0, 1]; a value that is not a number draws nothing.
+    void SetFillAmount(float amount) {
+        if (std::isnan(amount)) amount = 0;
+        fillAmount_ = amount < 0 ? 0 : amount > 1 ? 1 : amount;
+    }
+
+private:
+    float fillAmount_ = 1;
+};
+
+}  // namespace VornEngine

@@ -1,0 +1,162 @@
+#include "engine/Json.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace VornEngine {
+
+namespace {
+
+JsonValue FromDom(const rapidjson::Value& v) {
+    if (v.IsNull()) return JsonValue();
+    if (v.IsBool()) return JsonValue(v.GetBool());
+    if (v.IsInt64()) return JsonValue(v.GetInt64());
+    if (v.IsNumber()) return JsonValue(v.GetDouble());
+    if (v.IsString()) return JsonValue(std::string(v.GetString(), v.GetStringLength()));
+    if (v.IsArray()) {
+        JsonValue out = JsonValue::MakeArray();
+        for (auto& item : v.GetArray()) out.Append(FromDom(item));
+        return out;
+    }
+    JsonValue out = JsonValue::MakeObject();
+    for (auto& m : v.GetObject())
+        out.Set(std::string(m.name.GetString(), m.name.GetStringLength()), FromDom(m.value));
+    return out;
+}
+
+void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const JsonValue& v) {
+    switch (v.type()) {
+        case JsonValue::Type::Null:
+            w.Null();
+            break;
+        case JsonValue::Type::Bool:
+            w.Bool(v.asBool());
+            break;
+        case JsonValue::Type::Integer:
+            w.Int64(v.asInteger());
+            break;
+        case JsonValue::Type::Number:
+            if (std::isfinite(v.asNumber()))
+                w.Double(v.asNumber());
+            else
+                w.Null();  // JSON has no NaN or infinity
+            break;
+        case JsonValue::Type::String:
+            w.String(v.asString().data(), static_cast<rapidjson::SizeType>(v.asString().size()));
+            break;
+        case JsonValue::Type::Array:
+            w.StartArray();
+            for (auto& item : v.items()) WriteValue(w, item);
+            w.EndArray();
+            break;
+        case JsonValue::Type::Object:
+            w.StartObject();
+            for (auto& [key, value] : v.members()) {
+                w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+                WriteValue(w, value);
+            }
+            w.EndObject();
+            break;
+    }
+}
+
+}  // namespace
+
+int64_t JsonValue::asInteger() const {
+    if (type_ == Type::Integer) return integer_;
+    if (type_ != Type::Number || std::isnan(number_)) return 0;
+    if (number_ >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+    if (number_ <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(number_);
+}
+
+double JsonValue::asNumber() const {
+    if (type_ == Type::Integer) return static_cast<double>(integer_);
+    return type_ == Type::Number ? number_ : 0.0;
+}
+
+std::string JsonValue::ToText() const {
+    switch (type_) {
+        case Type::Null:
+            return "";
+        case Type::Bool:
+            return bool_ ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(integer_);
+        case Type::Number: {
+            char buf[64];
+            auto r = std::to_chars(buf, buf + sizeof buf, number_);
+            return std::string(buf, r.ptr);
+        }
+        case Type::String:
+            return string_;
+        default:
+            return Json::Write(*this);
+    }
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+    for (auto& m : members_)
+        if (m.first == key) return &m.second;
+    return nullptr;
+}
+
+const JsonValue& JsonValue::at(std::string_view key) const {
+    const JsonValue* v = Find(key);
+    if (!v) throw std::out_of_range("The given key '" + std::string(key) + "' was not present");
+    return *v;
+}
+
+void JsonValue::Set(std::string key, JsonValue value) {
+    for (auto& m : members_)
+        if (m.first == key) {
+            m.second = std::move(value);
+            return;
+        }
+    members_.emplace_back(std::move(key), std::move(value));
+}
+
+bool JsonValue::operator==(const JsonValue& o) const {
+    if (isNumber() && o.isNumber()) {
+        if (type_ == Type::Integer && o.type_ == Type::Integer) return integer_ == o.integer_;
+        return asNumber() == o.asNumber();
+    }
+    if (type_ != o.type_) return false;
+    switch (type_) {
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return bool_ == o.bool_;
+        case Type::String:
+            return string_ == o.string_;
+        case Type::Array:
+            return items_ == o.items_;
+        case Type::Object:
+            return members_ == o.members_;
+        default:
+            return false;
+    }
+}
+
+std::optional<JsonValue> Json::Parse(std::string_view text) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    if (doc.HasParseError()) return std::nullopt;
+    return FromDom(doc);
+}
+
+std::string Json::Write(const JsonValue& value) {
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    WriteValue(w, value);
+    return std::string(buf.GetString(), buf.GetSize());
+}
+
+}  // namespace VornEngine

@@ -1,0 +1,65 @@
+#pragma once
+// The stand-in for a skeletal animation (Spine format): an animation state with tracks, each
+// playing one named animation once or looping, and a completion event raised when a track's
+// animation reaches its end. Nothing is drawn; the player and the tests drive the ends with
+// CompleteTrack.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+namespace VornEngine {
+
+struct TrackEntry {
+    int trackIndex = 0;
+    std::string animationName;
+    bool loop = false;
+    int completions = 0;
+};
+
+class AnimationState {
+public:
+    Event<TrackEntry&> Complete;
+
+    // Replaces what plays on `track`.
+    TrackEntry& SetAnimation(int track, std::string animationName, bool loop) {
+        auto entry = std::make_shared<TrackEntry>();
+        entry->trackIndex = track;
+        entry->animationName = std::move(animationName);
+        entry->loop = loop;
+        tracks_[track] = entry;
+        ++setCount_;
+        return *entry;
+    }
+    // What plays on `track`, or nullptr.
+    TrackEntry* GetCurrent(int track) const {
+        auto it = tracks_.find(track);
+        return it == tracks_.end() ? nullptr : it->second.get();
+    }
+    // The animation on `track` reached its end: raises Complete.
+    void CompleteTrack(int track) {
+        auto it = tracks_.find(track);
+        if (it == tracks_.end()) return;
+        std::shared_ptr<TrackEntry> entry = it->second;  // a subscriber may replace the track
+        ++entry->completions;
+        Complete.Raise(*entry);
+    }
+    int setCount() const { return setCount_; }
+
+private:
+    std::map<int, std::shared_ptr<TrackEntry>> tracks_;
+    int setCount_ = 0;
+};
+
+class SkeletonAnimation : public Component {
+public:
+    std::string skeletonDataName;
+    AnimationState& animationState() { return state_; }
+
+private:
+    AnimationState state_;
+};
+
+}  // namespace VornEngine

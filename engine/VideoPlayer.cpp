@@ -1,0 +1,17 @@
+#include "engine/VideoPlayer.h"
+
+#include <cmath>
+
+#include "engine/Time.h"
+
+namespace VornEngine {
+
+void VideoPlayer::Update() {
+    if (!isPlaying || !isPrepared() || !(frameRate > 0)) return;
+    playTime_ += Time::deltaTime();
+    double shown = std::floor(playTime_ * frameRate);
+    double last = static_cast<double>(frameCount - 1);
+    frame = static_cast<int64_t>(shown < last ? shown : last);
+}
+
+}  // namespace VornEngine

@@ -1,0 +1,39 @@
+#pragma once
+// The model of a video player: how many frames the prepared clip has and which one is shown.
+// A clip is prepared once its frame count is known; while playing, the shown frame follows the
+// game time at the clip's frame rate and stops on the last frame.
+#include <cstdint>
+
+#include "engine/Component.h"
+
+namespace VornEngine {
+
+class VideoPlayer : public Component {
+public:
+    int64_t frame = -1;       // the frame shown; -1 before the first
+    uint64_t frameCount = 0;  // 0 until the clip is prepared
+    double frameRate = 30;
+    bool isPlaying = false;
+
+    bool isPrepared() const { return frameCount > 0; }
+    void Prepare(uint64_t frames, double fps) {
+        frameCount = frames;
+        frameRate = fps;
+    }
+    void Play() {
+        isPlaying = true;
+        playTime_ = 0;
+    }
+    void Stop() {
+        isPlaying = false;
+        frame = -1;
+    }
+
+protected:
+    void Update() override;
+
+private:
+    double playTime_ = 0;
+};
+
+}  // namespace VornEngine

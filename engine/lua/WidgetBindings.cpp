@@ -1,0 +1,32 @@
+#include "engine/lua/WidgetBindings.h"
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "engine/VideoPlayer.h"
+#include "engine/lua/LuaBinding.h"
+
+namespace VornEngine::Lua {
+
+void BindWidgets(lua_State* L) {
+    Class<Text>(L, "VornEngine.UI.Text").base<Component>().field("text", &Text::text);
+    Class<Image>(L, "VornEngine.UI.Image")
+        .base<Component>()
+        .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+    Class<Button>(L, "VornEngine.UI.Button")
+        .base<Component>()
+        .field("interactable", &Button::interactable)
+        .method("Click", &Button::Click)
+        .method("AddListener", [](Button* b, std::function<void()> fn) {
+            if (fn) Self(b)->onClick.Subscribe(std::move(fn));
+        });
+    Class<VideoPlayer>(L, "VornEngine.Video.VideoPlayer")
+        .base<Component>()
+        .property("frame", [](VideoPlayer* v) { return Self(v)->frame; })
+        .property("frameCount", [](VideoPlayer* v) { return static_cast<int64_t>(Self(v)->frameCount); })
+        .property("isPlaying", [](VideoPlayer* v) { return Self(v)->isPlaying; })
+        .method("Play", &VideoPlayer::Play)
+        .method("Stop", &VideoPlayer::Stop);
+}
+
+}  // namespace VornEngine::Lua

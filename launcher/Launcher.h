@@ -1,0 +1,32 @@
+#pragma once
+// The launcher scene's component: what its phases share. The launcher view, the click delay of
+// the retry and restart dialogs, and the main thread's context through which worker threads
+// post their results. The launcher's static classes reach the running component through their
+// `launcher` fields, which the component sets to itself when it starts; the phases run their
+// frame-stepped routines on it, so those live exactly as long as the launcher scene.
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class LauncherUI;
+
+// The main thread's synchronization context, over the engine's post queue.
+class MainThreadContext {
+public:
+    // Callable from any thread: `work` runs on the main thread during a later frame, in the
+    // order posted.
+    void Post(std::function<void()> work) const;
+};
+
+class Launcher : public VornEngine::Component {
+public:
+    VornEngine::Handle<LauncherUI> launcherUI;  // set in the scene
+    static inline float delaySecond = 1;        // seconds between a dialog's press and its action
+    MainThreadContext mainThread;
+
+protected:
+    void Start() override;
+    // The download stall watchdog.
+    void Update() override;
+};

@@ -1,0 +1,15 @@
+#include "launcher/LauncherBindings.h"
+
+#include "launcher/Language_config.lua.h"
+#include "launcher/Launcher.lua.h"
+#include "launcher/LauncherDownLoad.lua.h"
+#include "launcher/LauncherSpine.lua.h"
+#include "launcher/LauncherUI.lua.h"
+
+void RegisterLauncherBindings(lua_State* L) {
+    BindLanguage_config(L);
+    BindLauncherUI(L);
+    BindLauncherSpine(L);
+    BindLauncher(L);
+    BindLauncherDownLoad(L);
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include <lua.hpp>
+
+// LauncherDownLoad and its queue items as the scripts see them.
+void BindLauncherDownLoad(lua_State* L);

@@ -1,0 +1,127 @@
+#include "launcher/LauncherTool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Path.h"
+#include "engine/WebRequest.h"
+#include "launcher/Param_config.h"
+
+using VornEngine::Application;
+using VornEngine::JsonValue;
+
+namespace {
+
+std::string TrimWhite(const std::string& s) {
+    auto white = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    size_t a = 0, b = s.size();
+    while (a < b && white(s[a])) ++a;
+    while (b > a && white(s[b - 1])) --b;
+    return s.substr(a, b - a);
+}
+
+// Where each key of the package parameter file goes.
+void Apply(const std::string& key, const std::string& text) {
+    if (key == "Umeng_key")
+        Param_config::Umeng_key = text;
+    else if (key == "Umeng_channel")
+        Param_config::Umeng_channel = text;
+    else if (key == "pack_ver")
+        Param_config::pack_ver = text;
+    else if (key == "online_param")
+        Param_config::online_param = text;
+    else if (key == "bugly_appid")
+        Param_config::bugly_appid = text;
+    else if (key == "ab_pack_ver") {
+        Param_config::ab_pack_ver = text;
+        LauncherTool::ab_pack_ver = text;
+    } else if (key == "server_URL") {
+        Param_config::server_URL = text;
+        LauncherTool::onlineParamUrl = text;
+    } else if (key == "big_package_ver")
+        Param_config::big_package_ver = text;
+    else if (key == "apk_ver")
+        Param_config::apk_ver = text;
+    else if (key == "sdk")
+        Param_config::sdk = text;
+}
+
+// `v` rounded to two decimals, half away from zero, after the 7 significant digits that a
+// single-precision value is formatted from.
+std::string TwoDecimals(float v) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.6e", static_cast<double>(v));  // d.dddddde±x
+    int64_t mantissa = 0;
+    for (const char* p = digits; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
+    int exponent = std::atoi(std::strchr(digits, 'e') + 1);
+    // value = mantissa * 10^(exponent - 6); hundredths = mantissa * 10^(exponent - 4)
+    int shift = exponent - 4;
+    int64_t hundredths = mantissa;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i) hundredths *= 10;
+    } else if (shift >= -8) {
+        int64_t div = 1;
+        for (int i = 0; i < -shift; ++i) div *= 10;
+        hundredths = (mantissa + div / 2) / div;
+    } else {
+        hundredths = 0;  // below 0.005 with 7 digits at most
+    }
+    char out[48];
+    std::snprintf(out, sizeof out, "%lld.%02lld", static_cast<long long>(hundredths / 100),
+                  static_cast<long long>(hundredths % 100));
+    return out;
+}
+
+}  // namespace
+
+void LauncherTool::Init() {
+    src = Application::streamingAssetsPath();
+    const std::string& data = Application::persistentDataPath();
+    dst = data + "/ver_data";
+    dst_ab = data + "/ver_data/ab";
+    dst_ab_zip = data + "/ver_data/zip_ab";
+    dst_lua = data + "/lua";
+    dst_lua_zip = data + "/lua_zip";
+    dst_conf_lua_zip = data + "/conf_lua_zip";
+    dst_src_lua_zip = data + "/src_lua_zip";
+    dst_package = data + "/package";
+}
+
+VornEngine::Routine LauncherTool::loadLocalData(std::function<void()> cb) {
+    auto request = VornEngine::WebRequest::Get(
+        VornEngine::WebRequest::FileUri(VornEngine::Path::Combine(src, "Param_config.json")));
+    co_await request->SendWebRequest();
+    std::string text = TrimWhite(request->text());
+    Param_config::Param_config_json = text;
+    auto parsed = request->succeeded() ? VornEngine::Json::Parse(text) : std::nullopt;
+    if (!request->succeeded()) {
+        VornEngine::Log::Error("Param_config.json: " + request->error());
+    } else if (!parsed || !parsed->isObject()) {
+        VornEngine::Log::Error("Param_config.json is not a JSON object");
+    }
+    localParam = parsed && parsed->isObject() ? std::move(*parsed) : JsonValue::MakeObject();
+    for (auto& [key, value] : localParam.members()) Apply(key, value.ToText());
+    if (cb) cb();
+}
+
+std::string LauncherTool::getOSSPlatformString() {
+    return Application::platform() == VornEngine::RuntimePlatform::IPhonePlayer ? platformIos
+                                                                                : platformAndroid;
+}
+
+std::string LauncherTool::number_format(int64_t b) {
+    float value = static_cast<float>(b);
+    if (value >= 1048576.0f) return TwoDecimals(value / 1048576.0f) + "mb";
+    if (value >= 1024.0f) return TwoDecimals(value / 1024.0f) + "kb";
+    return std::to_string(b) + "b";
+}
+
+void LauncherTool::QuitApp() {
+    Application::Quit();
+}

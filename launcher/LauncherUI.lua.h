@@ -1,0 +1,5 @@
+#pragma once
+#include <lua.hpp>
+
+// LauncherUI as the scripts see it.
+void BindLauncherUI(lua_State* L);

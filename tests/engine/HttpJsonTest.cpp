@@ -1,0 +1,68 @@
+// The HTTP client's JSON reader and writer: what parses and what does not, document order,
+// 64-bit integers, values as text, and the writer's escapes.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/Json.h"
+
+namespace VornEngine {
+namespace {
+
+TEST(HttpJsonTest, RejectsWhatIsNotOneJsonText) {
+    for (const char* text : {"", "{", "{\"a\":1", "{} x", "{'a':1}", "[1,]", "nul", "{\"a\" 1}"})
+        EXPECT_FALSE(Json::Parse(text)) << text;
+}
+
+TEST(HttpJsonTest, KeepsOrderNumbersAndNesting) {
+    auto v =
+        Json::Parse(R"({"z":1,"a":{"k":[1,"x",null,true]},"big":9007199254740993,"neg":-5,"f":2.0,"z":7})");
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->isObject());
+    ASSERT_EQ(v->members().size(), 5u);
+    EXPECT_EQ(v->members()[0].first, "z") << "a repeated key keeps its first place";
+    EXPECT_EQ(v->at("z").asInteger(), 7) << "and its last value";
+    EXPECT_EQ(v->members()[1].first, "a");
+    EXPECT_EQ(v->at("big").asInteger(), 9007199254740993) << "64-bit integers stay exact";
+    EXPECT_EQ(v->at("neg").asInteger(), -5);
+    const JsonValue& k = v->at("a").at("k");
+    ASSERT_TRUE(k.isArray());
+    ASSERT_EQ(k.size(), 4u);
+    EXPECT_TRUE(k.items()[2].isNull());
+    EXPECT_FALSE(v->Has("missing"));
+    EXPECT_THROW(v->at("missing"), std::out_of_range);
+}
+
+TEST(HttpJsonTest, ValuesAsText) {
+    struct Case {
+        const char* json;
+        const char* text;
+    } cases[] = {
+        {R"("v1_2")", "v1_2"}, {"3", "3"},
+        {"2.0", "2"},          {"1.5", "1.5"},
+        {"-0.25", "-0.25"},    {"true", "true"},
+        {"null", ""},          {R"({"a":[1,"b"]})", R"({"a":[1,"b"]})"},
+        {"1e21", "1e+21"},     {R"("\u00e9")", "\xC3\xA9"},
+    };
+    for (auto& c : cases) {
+        auto v = Json::Parse(c.json);
+        ASSERT_TRUE(v) << c.json;
+        EXPECT_EQ(v->ToText(), c.text) << c.json;
+    }
+}
+
+TEST(HttpJsonTest, WriterEscapesAndRoundTrips) {
+    JsonValue request = JsonValue::MakeObject();
+    request.Set("cmd", "101");
+    request.Set("name", std::string("a\"b\\c\n\x01\xE4\xB8\xAD", 10));
+    request.Set("ver", "");
+    request.Set("cmd", "102");  // replaced in place
+    std::string text = Json::Write(request);
+    EXPECT_EQ(text, "{\"cmd\":\"102\",\"name\":\"a\\\"b\\\\c\\n\\u0001\xE4\xB8\xAD\",\"ver\":\"\"}");
+    auto back = Json::Parse(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, request);
+}
+
+}  // namespace
+}  // namespace VornEngine
