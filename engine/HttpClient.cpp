@@ -229,12 +229,17 @@ void HttpClient::Poll() {
     if (s.inPoll) return;
     if (s.pending.empty() && s.active.empty() && s.aborted.empty()) return;
     s.inPoll = true;
+    struct Leave {
+        State& s;
+        ~Leave() { s.inPoll = false; }
+    } leave{s};
     using clock = std::chrono::steady_clock;
     auto start = clock::now();
     auto deadline =
         start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(pollBudget()));
-    auto lastProgress = start;
     const auto idleWindow = std::chrono::milliseconds(kIdleWindowMs);
+    // A poll waits only after something moved in it: a stalled transfer costs a frame nothing.
+    auto lastProgress = start - idleWindow;
     for (;;) {
         bool progress = FinishAborted(s);
         progress |= StartPending(s);
@@ -267,7 +272,6 @@ void HttpClient::Poll() {
         int waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
         if (waitMs > 0) curl_multi_poll(s.multi, nullptr, 0, waitMs, nullptr);
     }
-    s.inPoll = false;
 }
 
 bool HttpClient::StartPending(State& s) {

@@ -419,7 +419,7 @@ void DownloadTask::StoreValidator() {
 }
 
 std::string DownloadTask::ReadValidator() const {
-    char buf[1024];
+    char buf[4096];
     ssize_t n = getxattr(partial_.c_str(), kValidatorAttribute, buf, sizeof buf);
     if (n > 0) return std::string(buf, static_cast<size_t>(n));
     return ReadSmallFile(tagFile_);

@@ -3,8 +3,9 @@
 // (target + ".temp") that survives interruptions; the next attempt resumes it with a Range
 // request guarded by If-Range with the validator (ETag or Last-Modified) of the answer that
 // began it, kept as an extended attribute of the partial file (or, on a file system without
-// them, in target + ".temp.tag"). A complete body is checked against the server's "content-md5" (unless
-// the service's verification switch is off) before it replaces the target in one rename.
+// them, in target + ".temp.tag"). A complete body is checked against the server's
+// "content-md5" (unless the service's verification switch is off) before it replaces the
+// target in one rename.
 // The task reports through its callbacks and ends exactly once; Downloader starts tasks.
 #include <cstdint>
 #include <cstdio>

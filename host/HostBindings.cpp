@@ -4,6 +4,7 @@
 #include "engine/lua/WidgetBindings.h"
 #include "host/Core.lua.h"
 #include "host/DestroyEvent.lua.h"
+#include "host/Downloader.lua.h"
 #include "host/Extension.lua.h"
 #include "host/GameObjectSeek.lua.h"
 #include "host/LoadLuaString.lua.h"
@@ -29,6 +30,7 @@ void RegisterHostBindings(lua_State* L) {
     BindLoadLuaString(L);
     BindGameObjectSeek(L);
     BindUILink(L);
+    Fwk::Util::BindDownloader(L);
 }
 
 }  // namespace ZVFwk::Core

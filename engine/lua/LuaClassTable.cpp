@@ -38,15 +38,15 @@ const char* ClassNameOf(const Box* box) {
 }
 
 int InstanceIndex(lua_State* L) {
-    Box* box = ToBox(L, 1);
-    if (!box) return 0;  // the metatable borrowed by a foreign value
-    if (FindMember(L, box, "getters")) {
+    Box* box = ToBox(L, 1);  // null: the metatable borrowed by a foreign value
+    if (box && FindMember(L, box, "getters")) {
         lua_pushvalue(L, 1);
         lua_call(L, 1, 1);
         return 1;
     }
-    if (FindMember(L, box, "methods")) return 1;
-    return 0;
+    if (box && FindMember(L, box, "methods")) return 1;
+    lua_pushnil(L);
+    return 1;
 }
 
 int InstanceNewIndex(lua_State* L) {
@@ -102,7 +102,10 @@ bool FindStatic(lua_State* L, const char* which) {
 }
 
 int StaticIndex(lua_State* L) {
-    if (!FindStatic(L, "sgetters")) return 0;
+    if (!FindStatic(L, "sgetters")) {
+        lua_pushnil(L);
+        return 1;
+    }
     lua_call(L, 0, 1);
     return 1;
 }
@@ -164,8 +167,6 @@ void PushClassMetatable(lua_State* L, const ClassInfo* cls) {
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, cls) == LUA_TTABLE) return;
     lua_pop(L, 1);
     lua_newtable(L);
-    lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
-    lua_setfield(L, -2, "__vorn_class");
     for (const char* t : {"methods", "getters", "setters"}) {
         lua_newtable(L);
         lua_setfield(L, -2, t);

@@ -16,6 +16,7 @@ std::unordered_map<std::type_index, const ClassInfo*>& engineClasses() {
 }
 
 constexpr const char* kBoxCache = "vorn.boxes";  // weak-valued: object pointer -> its box
+const char kBoxTag = 0;                          // its address marks our boxes
 
 }  // namespace
 
@@ -58,8 +59,10 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
         }
     }
     lua_pop(L, 1);
-    auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 0));
+    auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 1));
     new (box) Box{cls, ptr, std::move(life), std::move(keep)};
+    lua_pushlightuserdata(L, const_cast<char*>(&kBoxTag));
+    lua_setiuservalue(L, -2, 1);
     PushClassMetatable(L, cls);
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
@@ -69,23 +72,12 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
 
 Box* ToBox(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
-    idx = lua_absindex(L, idx);
-    if (!lua_getmetatable(L, idx)) return nullptr;
-    // Ours when the metatable is the one this state keeps for the class it names: a script can
-    // copy the class marker into a foreign metatable, but not make that table the class's.
-    lua_pushliteral(L, "__vorn_class");
-    lua_rawget(L, -2);
-    const void* cls = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
-    bool ours = false;
-    if (cls) {
-        lua_rawgetp(L, LUA_REGISTRYINDEX, cls);
-        ours = lua_rawequal(L, -1, -3) && lua_rawlen(L, idx) == sizeof(Box);
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 2);
-    if (!ours) return nullptr;
-    auto* box = static_cast<Box*>(lua_touserdata(L, idx));
-    return box->cls == cls ? box : nullptr;
+    // Told by the tag in its user value, which scripts cannot read or set, rather than by the
+    // metatable, which getmetatable hands to any script that asks.
+    bool ours = lua_getiuservalue(L, idx, 1) == LUA_TLIGHTUSERDATA && lua_touserdata(L, -1) == &kBoxTag;
+    lua_pop(L, 1);
+    if (!ours || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
+    return static_cast<Box*>(lua_touserdata(L, idx));
 }
 
 void ReleaseBox(Box* box) {

@@ -50,8 +50,8 @@ std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform);
 // Pushes a box for `ptr` of class `cls`, reusing the box already made for it in this state.
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
              std::shared_ptr<void> keep);
-// The box at idx, or nullptr when the value is not a host object. Only raw accesses: a foreign
-// value with metamethods cannot raise a Lua error here.
+// The box at idx, or nullptr when the value is not a host object. Runs no metamethod, so a
+// foreign value cannot raise a Lua error here.
 Box* ToBox(lua_State* L, int idx);
 // Drops what the box holds (its __gc); the box then reads as a destroyed object.
 void ReleaseBox(Box* box);

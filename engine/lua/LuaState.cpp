@@ -17,13 +17,15 @@ struct CoreBox {
 };
 
 int Traceback(lua_State* L) {
-    const char* msg = lua_tostring(L, 1);
-    if (!msg) msg = luaL_typename(L, 1);
-    // Keep the message and the traceback apart: "message\1traceback".
-    luaL_traceback(L, L, nullptr, 1);
-    lua_pushstring(L, msg);
+    // Keep the message and the traceback apart: "message\1traceback". The message is pushed as
+    // the value it is, so that a NUL byte in it survives.
+    int type = lua_type(L, 1);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER)
+        lua_pushvalue(L, 1);
+    else
+        lua_pushstring(L, luaL_typename(L, 1));
     lua_pushliteral(L, "\1");
-    lua_rotate(L, -3, 2);
+    luaL_traceback(L, L, nullptr, 1);
     lua_concat(L, 3);
     return 1;
 }

@@ -390,6 +390,26 @@ TEST_F(HttpClientTest, RequestSentFromACompletionGoesOutInTheSameFrame) {
     EXPECT_LE(frames, 3);
 }
 
+TEST_F(HttpClientTest, AStalledTransferDoesNotHoldTheFrame) {
+    // A frame's poll waits for the network only after something moved in it.
+    HttpTestServer::Fault stall;
+    stall.stallAfter = 10;
+    server_->SetFault("/big.bin", stall);
+    Trace t;
+    auto r = HttpRequest::Create(HttpMethod::Get, server_->Url("big.bin"));
+    t.Attach(*r, true);
+    r->Send();
+    ASSERT_TRUE(StepUntil([&] { return t.body.size() >= 10; }));
+    StepUntil([] { return false; }, 0.02);
+    auto start = std::chrono::steady_clock::now();
+    Engine::Get().RunFrames(50, 1.0f / 60);
+    auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::milliseconds(60)) << "each frame waited on the stalled transfer";
+    EXPECT_EQ(t.finished, 0);
+    r->Abort();
+    EXPECT_TRUE(StepUntil([&] { return Done(t); }));
+}
+
 TEST_F(HttpClientTest, ShutdownAbortsWhatIsInFlight) {
     HttpTestServer::Fault stall;
     stall.stallAfter = 10;
