@@ -21,22 +21,6 @@ LogState& state() {
     return s;
 }
 
-const char* TypeName(LogType type) {
-    switch (type) {
-        case LogType::Error:
-            return "error";
-        case LogType::Assert:
-            return "assert";
-        case LogType::Warning:
-            return "warning";
-        case LogType::Exception:
-            return "exception";
-        case LogType::Log:
-            break;
-    }
-    return "info";
-}
-
 void Deliver(LogType type, const std::string& message, const std::string& stack) {
     state().subscribers.Raise(message, stack, type);
 }
@@ -49,7 +33,8 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     if (s.echo) {
         static std::mutex echoMutex;
         std::lock_guard lock(echoMutex);
-        std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", Log::TypeName(type), static_cast<int>(message.size()),
+                     message.data());
     }
     std::string text(message), stack(stackTrace);
     if (MainThread::IsMainThread()) {
@@ -74,6 +59,22 @@ bool Log::enabled() {
 }
 void Log::SetEcho(bool echo) {
     state().echo = echo;
+}
+
+const char* Log::TypeName(LogType type) {
+    switch (type) {
+        case LogType::Error:
+            return "error";
+        case LogType::Assert:
+            return "assert";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Exception:
+            return "exception";
+        case LogType::Log:
+            break;
+    }
+    return "info";
 }
 
 void Log::Reset() {

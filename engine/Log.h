@@ -31,6 +31,9 @@ public:
     // Copies messages to standard error (on by default; tests turn it off).
     static void SetEcho(bool echo);
 
+    // "error", "assert", "warning", "info" or "exception".
+    static const char* TypeName(LogType type);
+
     static void Reset();
 };
 

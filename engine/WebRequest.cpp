@@ -1,5 +1,7 @@
 #include "engine/WebRequest.h"
 
+#include "engine/Url.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,21 +56,7 @@ WebRequest::Ptr WebRequest::Get(std::string uri) {
 }
 
 std::string WebRequest::FileUri(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string full = Path::GetFullPath(path);
-    std::string out = "file://";
-    for (unsigned char c : full) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~' || c == '/';
-        if (keep) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
+    return "file://" + Url::EncodePath(Path::GetFullPath(path));
 }
 
 AsyncOperationPtr WebRequest::SendWebRequest() {

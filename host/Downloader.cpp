@@ -1,5 +1,7 @@
 #include "host/Downloader.h"
 
+#include "engine/Url.h"
+
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/Path.h"
@@ -84,7 +86,7 @@ void Downloader::AsyncLoadFileByType(const std::string& type, const std::string&
         return;
     }
     TypeInfo info = it->second;
-    AsyncLoadFile(BaseUrl + info.url + "/" + EncodePath(filename), info.dir, filename,
+    AsyncLoadFile(BaseUrl + info.url + "/" + VornEngine::Url::EncodePath(filename), info.dir, filename,
                   std::move(process_func), std::move(error_func), std::move(finish_func));
 }
 
@@ -108,23 +110,6 @@ std::string Downloader::GetUrl(const std::string&, const std::string&) {
 void Downloader::ResetTypes() {
     sTypeInfo().clear();
     BaseUrl.clear();
-}
-
-std::string Downloader::EncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~' || c == '/';
-        if (keep) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
 }
 
 }  // namespace Fwk::Util

@@ -52,9 +52,6 @@ public:
     // Forgets registered types and the base address (tests).
     static void ResetTypes();
 
-    // Percent-encodes every byte of a path but unreserved characters and "/".
-    static std::string EncodePath(const std::string& path);
-
 private:
     static std::map<std::string, std::shared_ptr<DownloadTask>>& downLoader_dic();
     static std::map<std::string, TypeInfo>& sTypeInfo();

@@ -44,7 +44,9 @@ struct Box {
 
 // What keeps a box of a non-engine object honest: a transform lives inside its scene object, so
 // its box follows that object's lifeline. Other plain objects have none.
-inline std::shared_ptr<Lifeline> OwnerLifeline(const void*) { return nullptr; }
+inline std::shared_ptr<Lifeline> OwnerLifeline(const void*) {
+    return nullptr;
+}
 std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform);
 
 // Pushes a box for `ptr` of class `cls`, reusing the box already made for it in this state.

@@ -108,7 +108,8 @@ template <class T>
 struct Stack<T, std::enable_if_t<std::is_enum_v<T>>> {
     using U = std::underlying_type_t<T>;
     // Without a fixed underlying type, a value outside the enumerators' range is undefined.
-    static_assert(requires { T{U{}}; }, "enumerations crossing the binding need a fixed underlying type");
+    static_assert(
+        requires { T{U{}}; }, "enumerations crossing the binding need a fixed underlying type");
     static void Push(lua_State* L, T v) { Stack<U>::Push(L, static_cast<U>(v)); }
     static T Get(lua_State* L, int i) { return static_cast<T>(Stack<U>::Get(L, i)); }
     static bool Is(lua_State* L, int i) { return Stack<U>::Is(L, i); }

@@ -92,7 +92,9 @@ void LuaState::Tick() {
 void LuaState::DoString(std::string_view code, const char* chunkName) {
     lua_State* L = get();
     if (luaL_loadbuffer(L, code.data(), code.size(), chunkName) != LUA_OK) {
-        std::string msg = lua_tostring(L, -1) ? lua_tostring(L, -1) : "load error";
+        size_t len = 0;
+        const char* text = lua_tolstring(L, -1, &len);
+        std::string msg = text ? std::string(text, len) : std::string("load error");
         lua_pop(L, 1);
         throw LuaError(msg, "");
     }

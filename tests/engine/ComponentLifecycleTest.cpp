@@ -31,22 +31,6 @@ struct Lab {
     }
 };
 
-const char* TypeWord(LogType type) {
-    switch (type) {
-        case LogType::Error:
-            return "error";
-        case LogType::Assert:
-            return "assert";
-        case LogType::Warning:
-            return "warning";
-        case LogType::Exception:
-            return "exception";
-        case LogType::Log:
-            break;
-    }
-    return "info";
-}
-
 // Notes every callback; throws from the events in `throwing`; runs a one-shot action after
 // the next occurrence of an event.
 class Probe : public Component {
@@ -86,7 +70,7 @@ public:
         Engine::Reset();
         Log::SetEcho(false);
         Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
-            lab.journal.push_back(std::string(TypeWord(type)) + ":" + message);
+            lab.journal.push_back(std::string(Log::TypeName(type)) + ":" + message);
         });
     }
     void TearDown() override { Engine::Reset(); }

@@ -70,7 +70,8 @@ struct World {
             .function("Nested", [](std::vector<std::vector<int>> v) { return v; })
             .function("Map", [](std::map<std::string, int> m) { return m; })
             .function("Str", [](std::string s) { return s; })
-            .function("Bytes", [](std::vector<uint8_t> b) { return std::vector<uint8_t>(b.rbegin(), b.rend()); })
+            .function("Bytes",
+                      [](std::vector<uint8_t> b) { return std::vector<uint8_t>(b.rbegin(), b.rend()); })
             .function("Mode", [](Mode m) { return m; })
             .function("Pick", [](int32_t) { return std::string("int"); })
             .function("Pick", [](double) { return std::string("double"); })
@@ -88,7 +89,8 @@ struct World {
                           f.Call();
                       })
             .staticProperty("ro", [] { return 7; })
-            .staticProperty("rw", [] { return rwValue; }, [](int v) { rwValue = v; });
+            .staticProperty(
+                "rw", [] { return rwValue; }, [](int v) { rwValue = v; });
         Enum(lua, "Test.Mode", {{"A", 1}, {"B", 2}});
         Class<Counter>(lua, "Test.Counter").constructor<>().method("Add", &Counter::Add);
         Class<Tracked>(lua, "Test.Tracked").constructor<>().method("Ping", &Tracked::Ping);
@@ -204,11 +206,14 @@ TEST_F(LuaBindingEdgeTest, ConversionsAtTheirLimits) {
         {"return host.Test.Echo.Vec({1, 'x'})", "!bad argument #1 (element 2: number expected, got string)"},
         {"return host.Test.Echo.Vec(5)", "!bad argument #1 (table expected, got number)"},
         {"local r = host.Test.Echo.Nested({{1}, {2, 3}}) return #r .. #r[2] .. r[2][2]", "223"},
-        {"return host.Test.Echo.Nested({{1}, {2, {}}})", "!bad argument #1 (element 2: element 2: number expected"},
+        {"return host.Test.Echo.Nested({{1}, {2, {}}})",
+         "!bad argument #1 (element 2: element 2: number expected"},
         {"local t = host.Test.Echo.Map({b = 2, a = 1, [3] = 9}) local k = {} "
-         "for key, v in pairs(t) do k[#k + 1] = key .. '=' .. v end table.sort(k) return table.concat(k, ',')",
+         "for key, v in pairs(t) do k[#k + 1] = key .. '=' .. v end table.sort(k) return table.concat(k, "
+         "',')",
          "a=1,b=2"},
-        {"return host.Test.Echo.Map({a = true})", "!bad argument #1 (field 'a': number expected, got boolean)"},
+        {"return host.Test.Echo.Map({a = true})",
+         "!bad argument #1 (field 'a': number expected, got boolean)"},
         // Byte strings keep every byte, NUL included.
         {"return #host.Test.Echo.Str('a\\0b\\0')", "4"},
         {"return host.Test.Echo.Str('a\\0b') == 'a\\0b'", "true"},
@@ -312,7 +317,8 @@ TEST_F(LuaBindingEdgeTest, SharedObjectsLiveWhileLuaHoldsThem) {
     // A borrowed pointer from Lua is not shared ownership.
     Tracked local;
     w.SetGlobal("borrowed", &local);
-    Expect(w, {"host.Test.Echo.Keep(borrowed)", "!bad argument #1 (shared host object expected, got Test.Tracked)"});
+    Expect(w, {"host.Test.Echo.Keep(borrowed)",
+               "!bad argument #1 (shared host object expected, got Test.Tracked)"});
 }
 
 TEST_F(LuaBindingEdgeTest, SharedObjectsGoWithTheirState) {
@@ -344,7 +350,8 @@ TEST_F(LuaBindingEdgeTest, DestroyedEngineObjectsRaiseAClearError) {
         {"return host.Test.Echo.Name(go)", "!destroyed"},
         {"return (tostring(go))", "VornEngine.GameObject (destroyed)"},
         {"return (tostring(tr))", "VornEngine.Transform (destroyed)"},
-        {"return host.VornEngine.Object.IsDestroyed(probe) and host.VornEngine.Object.IsDestroyed(tr)", "true"},
+        {"return host.VornEngine.Object.IsDestroyed(probe) and host.VornEngine.Object.IsDestroyed(tr)",
+         "true"},
     };
     for (const Case& c : cases) Expect(w, c);
 }
@@ -353,13 +360,17 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
     // Each case gets a fresh state, since some of them vandalise a class's metatable.
     const Case cases[] = {
         // Not ours, or not the class asked for: "bad argument" naming both.
-        {"return host.Test.Echo.Name(io.stdout)", "!bad argument #1 (VornEngine.GameObject expected, got userdata)"},
-        {"return host.Test.Echo.Name(counter)", "!bad argument #1 (VornEngine.GameObject expected, got Test.Counter)"},
+        {"return host.Test.Echo.Name(io.stdout)",
+         "!bad argument #1 (VornEngine.GameObject expected, got userdata)"},
+        {"return host.Test.Echo.Name(counter)",
+         "!bad argument #1 (VornEngine.GameObject expected, got Test.Counter)"},
         {"return host.Test.Echo.Name({})", "!bad argument #1 (VornEngine.GameObject expected, got table)"},
         {"return host.Test.Echo.Name('hero')", "!got string"},
         {"return host.Test.Echo.Name(host.Test.Echo.Name)", "!got function"},
-        {"return go.SetActive(counter, false)", "!bad argument #1 (VornEngine.GameObject expected, got Test.Counter)"},
-        {"return go.SetActive(io.stdout, false)", "!bad argument #1 (VornEngine.GameObject expected, got userdata)"},
+        {"return go.SetActive(counter, false)",
+         "!bad argument #1 (VornEngine.GameObject expected, got Test.Counter)"},
+        {"return go.SetActive(io.stdout, false)",
+         "!bad argument #1 (VornEngine.GameObject expected, got userdata)"},
         {"return counter.Add(go, 1)", "!bad argument #1 (Test.Counter expected, got VornEngine.GameObject)"},
         {"return host.Test.Echo.Keep(counter)", "!bad argument #1 (Test.Tracked expected, got Test.Counter)"},
         // A foreign userdata dressed in a copy of our metatable is still not a box, and a box
@@ -375,7 +386,8 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         {"return getmetatable(go).__index('text', 'name')", "nil"},
         {"return getmetatable(go).__index(nil, 'name')", "nil"},
         {"getmetatable(go).__newindex(io.stdout, 'name', 'x')", "!cannot set field 'name' of userdata"},
-        {"getmetatable(go).__gc(io.stdout) getmetatable(go).__gc({}) getmetatable(go).__gc() return io.type(io.stdout)",
+        {"getmetatable(go).__gc(io.stdout) getmetatable(go).__gc({}) getmetatable(go).__gc() return "
+         "io.type(io.stdout)",
          "file"},
         {"return getmetatable(go).__tostring(io.stdout) ~= nil", "true"},
         {"return getmetatable(go).__eq(io.stdout, go)", "false"},
@@ -392,7 +404,8 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         // Class tables.
         {"return getmetatable(host.Test.Echo).__index(io.stdout, 'ro')", "nil"},
         {"return getmetatable(host.Test.Echo).__index(5, 'ro')", "nil"},
-        {"getmetatable(host.Test.Echo).__newindex(io.stdout, 'x', 1)", "!cannot set field 'x' of a non-host table"},
+        {"getmetatable(host.Test.Echo).__newindex(io.stdout, 'x', 1)",
+         "!cannot set field 'x' of a non-host table"},
         {"getmetatable(host.Test.Echo).sgetters = 5 return host.Test.Echo.ro", "nil"},
         {"host.Test.Echo.ro = 1", "!cannot set field 'ro' of Test.Echo"},
         {"pcall(function() host.Test.Echo.ro = 1 end) return host.Test.Echo.ro", "7"},
@@ -551,7 +564,8 @@ TEST_F(LuaBindingEdgeTest, ReferencesOutlivingTheirStateThrow) {
             use.run();
             ADD_FAILURE() << use.name << " did not throw";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("closed"), std::string::npos) << use.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("closed"), std::string::npos)
+                << use.name << ": " << e.what();
         }
     }
     // A dead reference pushes nil into a live state, and its last copy may go on any thread.
@@ -570,7 +584,11 @@ TEST_F(LuaBindingEdgeTest, ReferencesStayInTheirState) {
     LuaFunction secret(a.lua, -1);
     lua_pop(a.lua, 1);
     Class<Echo>(b.lua, "Test.Echo").function("Foreign", [&] { return secret; });
-    Expect(b, {"return host.Test.Echo.Foreign()", "!Foreign: a Lua reference was passed to another Lua state"});
+    Expect(b,
+           {"return host.Test.Echo.Foreign()", "!Foreign: a Lua reference was passed to another Lua state"});
+    // A coroutine of the same state is the same state.
+    Class<Echo>(a.lua, "Test.Echo").function("Own", [&] { return secret; });
+    Expect(a, {"return coroutine.wrap(function() return host.Test.Echo.Own()() end)()", "from a"});
 
     // A state that LuaState did not make has no core: refusing is better than a dangling holder.
     lua_State* raw = luaL_newstate();
