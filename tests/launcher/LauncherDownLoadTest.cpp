@@ -79,14 +79,9 @@ protected:
         Engine::Reset();
     }
 
-    // Runs frames without game time passing until `done` holds, within a real-time bound.
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Engine::Get().Step(0);
-        }
-        return true;
+    // Frames without game time passing until `done` holds, within a real-time bound.
+    static bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        return VornTest::StepUntil(done, seconds, 0);
     }
     bool DialogShown() const { return ui->dialogObj->activeSelf(); }
     std::string DialogText() const { return ui->dialogContentText->text; }

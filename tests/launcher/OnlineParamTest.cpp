@@ -81,13 +81,9 @@ protected:
         Engine::Reset();
     }
 
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Engine::Get().Step(0);
-        }
-        return true;
+    // Frames without game time passing until `done` holds, within a real-time bound.
+    static bool Pump(const std::function<bool()>& done, double seconds = 10) {
+        return VornTest::StepUntil(done, seconds, 0);
     }
     bool DialogShown() const { return ui->dialogObj->activeSelf(); }
     std::string Body(size_t i) const { return server.Requests("/online").at(i).body; }
