@@ -43,7 +43,7 @@ void BindLauncherUI(lua_State* L) {
         .method("onOKClicked", &LauncherUI::onOKClicked)
         .method("onCancelClicked", &LauncherUI::onCancelClicked)
         .method("setTip", &LauncherUI::setTip)
-        // An integer `current` chooses the whole-number variant, as a C# int argument would.
+        // An integer `current` chooses the whole-number variant.
         .method("setProgress",
                 [](RawState s) {
                     LauncherUI* ui = Self(Stack<LauncherUI*>::Get(s.L, 1));

@@ -1,5 +1,5 @@
 #pragma once
-// The Lua side of a bound class: its metatable for instances (methods, getters, setters, base)
+// The Lua side of a bound class: its metatable for instances (methods, getters, setters)
 // and its class table under the root table "host" (static functions and fields).
 #include <lua.hpp>
 

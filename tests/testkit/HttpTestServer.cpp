@@ -53,12 +53,12 @@ std::string HttpDate(fs::file_time_type t) {
 // "bytes=S-" or "bytes=S-E"; false for anything else (suffix and multiple ranges included).
 bool ParseRange(const std::string& value, int64_t& start, int64_t& end) {
     if (value.rfind("bytes=", 0) != 0) return false;
-    std::string spec = value.substr(6);
-    size_t dash = spec.find('-');
-    if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos) return false;
+    std::string range = value.substr(6);
+    size_t dash = range.find('-');
+    if (dash == std::string::npos || dash == 0 || range.find(',') != std::string::npos) return false;
     try {
-        start = std::stoll(spec.substr(0, dash));
-        end = dash + 1 < spec.size() ? std::stoll(spec.substr(dash + 1)) : -1;
+        start = std::stoll(range.substr(0, dash));
+        end = dash + 1 < range.size() ? std::stoll(range.substr(dash + 1)) : -1;
     } catch (const std::exception&) {
         return false;
     }
