@@ -8,9 +8,9 @@
 
 #include "engine/Button.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "launcher/LauncherUI.h"
 
 namespace VornPlayer {
@@ -28,14 +28,14 @@ public:
             // Only the launcher scene has a view; other scenes are not searched every frame.
             Scene* scene = SceneManager::GetActiveScene();
             if (!scene || scene->name() != "launcher") return;
-            view_ = GameObject::FindObjectOfType<LauncherUI>();
+            view_ = SceneObject::FindFirstOfType<LauncherUI>();
             if (!view_) return;
             seen_ = Seen{};
         }
         LauncherUI* ui = view_.get();
         ShowTip(Read(ui->tipText));
         ShowProgress(Read(ui->proText), Read(ui->progressText), Read(ui->speed_text));
-        GameObject* dialog = ui->dialogObj.get();
+        SceneObject* dialog = ui->dialogObj.get();
         bool open = ui->isShowDialog() && dialog && dialog->activeInHierarchy();
         if (!open) {
             seen_.dialogOpen = false;
@@ -106,7 +106,7 @@ private:
 
     // The next dialog may open before the next poll: the one pressed counts as closed now.
     template <class Fallback>
-    void Press(const Handle<GameObject>& button, Fallback fallback) {
+    void Press(const Handle<SceneObject>& button, Fallback fallback) {
         seen_.dialogOpen = false;
         Button* b = button ? button->GetComponent<Button>() : nullptr;
         if (!b || !b->Click()) fallback();

@@ -1,7 +1,7 @@
 #include "app/Scenes.h"
 
-#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/LuaModules.h"
 #include "host/HostBindings.h"
 #include "host/MainBehaviour.h"
@@ -20,14 +20,14 @@ void RegisterScenes() {
     // The launcher's view, the native message receiver and the command channel share one
     // object; the bridge is there before the view starts.
     SceneManager::RegisterScene("launcher", [] {
-        GameObject* holder = GameObject::Create("Launcher");
+        SceneObject* holder = SceneObject::Create("Launcher");
         LauncherUI* ui = LauncherUI::CreateLayout(holder);
         holder->AddComponent<Qel::SDK::PlatformToVorn>();
         holder->AddComponent<LocalVornToPlatform>();
         holder->AddComponent<Launcher>()->launcherUI = ui;
     });
     SceneManager::RegisterScene(
-        "main", [] { GameObject::Create("Main")->AddComponent<ZVFwk::Core::MainBehaviour>(); });
+        "main", [] { SceneObject::Create("Main")->AddComponent<ZVFwk::Core::MainBehaviour>(); });
 }
 
 void RegisterLuaSurface() {

@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    Application::SetStreamingAssetsPath(std::filesystem::absolute(packageDir).lexically_normal().string());
-    Application::SetPersistentDataPath(std::filesystem::absolute(dataDir).lexically_normal().string());
-    Application::SetDataPath(std::filesystem::absolute(projectDir).lexically_normal().string());
-    RuntimePlatform p;
+    Application::SetPackagePath(std::filesystem::absolute(packageDir).lexically_normal().string());
+    Application::SetWritableDataPath(std::filesystem::absolute(dataDir).lexically_normal().string());
+    Application::SetProjectDataPath(std::filesystem::absolute(projectDir).lexically_normal().string());
+    PlatformKind p;
     Application::ParsePlatform(platform, p);
     Application::SetPlatform(p);
     Log::SetEcho(!quiet);

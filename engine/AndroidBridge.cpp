@@ -16,8 +16,8 @@ BridgeState& state() {
 int32_t IntArg(const std::vector<JavaValue>& args, size_t i) {
     if (i < args.size())
         if (auto* v = std::get_if<int32_t>(&args[i])) return *v;
-    throw AndroidJavaException("java.lang.IllegalArgumentException: argument " + std::to_string(i + 1) +
-                               " must be an int");
+    throw JavaException("java.lang.IllegalArgumentException: argument " + std::to_string(i + 1) +
+                        " must be an int");
 }
 
 // "android.graphics.Rect": four int edges.
@@ -78,14 +78,14 @@ std::string JavaValueTypeName(const JavaValue& value) {
 
 JavaValue JavaObject::Invoke(const std::string& method, const std::vector<JavaValue>& args,
                              JavaType returns) {
-    throw AndroidJavaException("java.lang.NoSuchMethodError: no " + std::string(JavaTypeName(returns)) +
-                               " method " + method + " with " + std::to_string(args.size()) +
-                               " arguments in class " + className_);
+    throw JavaException("java.lang.NoSuchMethodError: no " + std::string(JavaTypeName(returns)) + " method " +
+                        method + " with " + std::to_string(args.size()) + " arguments in class " +
+                        className_);
 }
 
 JavaValue JavaObject::GetField(const std::string& field, JavaType type) {
-    throw AndroidJavaException("java.lang.NoSuchFieldError: no " + std::string(JavaTypeName(type)) +
-                               " field " + field + " in class " + className_);
+    throw JavaException("java.lang.NoSuchFieldError: no " + std::string(JavaTypeName(type)) + " field " +
+                        field + " in class " + className_);
 }
 
 JavaValue JavaStub::Invoke(const std::string& method, const std::vector<JavaValue>& args, JavaType returns) {
@@ -102,21 +102,21 @@ JavaValue JavaStub::GetField(const std::string& field, JavaType type) {
 
 // ---- References ----------------------------------------------------------------------------
 
-AndroidJavaObject::AndroidJavaObject(JavaRef object) : object_(std::move(object)) {
+JavaObjectRef::JavaObjectRef(JavaRef object) : object_(std::move(object)) {
     if (object_) AndroidBridge::CountReference(1);
 }
 
-AndroidJavaObject::AndroidJavaObject(const std::string& className, const std::vector<JavaValue>& args) {
+JavaObjectRef::JavaObjectRef(const std::string& className, const std::vector<JavaValue>& args) {
     if (className != "android.graphics.Rect")
-        throw AndroidJavaException("java.lang.ClassNotFoundException: " + className);
+        throw JavaException("java.lang.ClassNotFoundException: " + className);
     if (!args.empty())
-        throw AndroidJavaException("java.lang.NoSuchMethodError: no constructor with " +
-                                   std::to_string(args.size()) + " arguments in class " + className);
+        throw JavaException("java.lang.NoSuchMethodError: no constructor with " +
+                            std::to_string(args.size()) + " arguments in class " + className);
     object_ = std::make_shared<JavaRect>();
     AndroidBridge::CountReference(1);
 }
 
-AndroidJavaObject& AndroidJavaObject::operator=(AndroidJavaObject&& other) noexcept {
+JavaObjectRef& JavaObjectRef::operator=(JavaObjectRef&& other) noexcept {
     if (this != &other) {
         Dispose();
         object_ = std::move(other.object_);
@@ -124,43 +124,42 @@ AndroidJavaObject& AndroidJavaObject::operator=(AndroidJavaObject&& other) noexc
     return *this;
 }
 
-void AndroidJavaObject::Dispose() {
+void JavaObjectRef::Dispose() {
     if (!object_) return;
     object_.reset();
     AndroidBridge::CountReference(-1);
 }
 
-AndroidJavaClass::AndroidJavaClass(const std::string& className) : className_(className) {
+JavaClassRef::JavaClassRef(const std::string& className) : className_(className) {
     if (className != AndroidBridge::kPlayerClass)
-        throw AndroidJavaException("java.lang.ClassNotFoundException: " + className);
+        throw JavaException("java.lang.ClassNotFoundException: " + className);
     held_ = true;
     AndroidBridge::CountReference(1);
 }
 
-void AndroidJavaClass::Dispose() {
+void JavaClassRef::Dispose() {
     if (!held_) return;
     held_ = false;
     AndroidBridge::CountReference(-1);
 }
 
-JavaValue AndroidJavaClass::ReadStatic(const std::string& field, JavaType type) const {
+JavaValue JavaClassRef::ReadStatic(const std::string& field, JavaType type) const {
     if (!held_) throw std::logic_error("the class reference " + className_ + " was released");
     if (field == AndroidBridge::kCurrentActivityField && type == JavaType::Object)
         return JavaValue(AndroidBridge::currentActivity());
-    throw AndroidJavaException("java.lang.NoSuchFieldError: no static " + std::string(JavaTypeName(type)) +
-                               " field " + field + " in class " + className_);
+    throw JavaException("java.lang.NoSuchFieldError: no static " + std::string(JavaTypeName(type)) +
+                        " field " + field + " in class " + className_);
 }
 
 namespace detail {
 
 void WrongResult(const std::string& member, JavaType asked, const JavaValue& got) {
-    throw AndroidJavaException("java.lang.NoSuchMethodError: " + member + " gives " + JavaValueTypeName(got) +
-                               ", not " + JavaTypeName(asked));
+    throw JavaException("java.lang.NoSuchMethodError: " + member + " gives " + JavaValueTypeName(got) +
+                        ", not " + JavaTypeName(asked));
 }
 
 const JavaRef& Checked(const JavaRef& object, const std::string& member) {
-    if (!object)
-        throw AndroidJavaException("java.lang.NullPointerException: " + member + " on a null object");
+    if (!object) throw JavaException("java.lang.NullPointerException: " + member + " on a null object");
     return object;
 }
 

@@ -31,7 +31,7 @@ const char* JavaTypeName(JavaType type);
 std::string JavaValueTypeName(const JavaValue& value);
 
 // An exception thrown on the Java side (or by the bridge's lookups), as it reaches the caller.
-class AndroidJavaException : public std::runtime_error {
+class JavaException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -72,18 +72,18 @@ private:
 
 // A counted reference to a Java object; released by Dispose or when it goes away. Results of
 // Call and Get: void, bool, int32_t, std::optional<std::string> (a null String is nullopt) or
-// AndroidJavaObject (possibly null). A result of another type than asked throws.
-class AndroidJavaObject {
+// JavaObjectRef (possibly null). A result of another type than asked throws.
+class JavaObjectRef {
 public:
-    AndroidJavaObject() = default;
-    explicit AndroidJavaObject(JavaRef object);
+    JavaObjectRef() = default;
+    explicit JavaObjectRef(JavaRef object);
     // A new object of a framework class ("android.graphics.Rect").
-    AndroidJavaObject(const std::string& className, const std::vector<JavaValue>& args);
-    ~AndroidJavaObject() { Dispose(); }
-    AndroidJavaObject(AndroidJavaObject&& other) noexcept : object_(std::move(other.object_)) {}
-    AndroidJavaObject& operator=(AndroidJavaObject&& other) noexcept;
-    AndroidJavaObject(const AndroidJavaObject&) = delete;
-    AndroidJavaObject& operator=(const AndroidJavaObject&) = delete;
+    JavaObjectRef(const std::string& className, const std::vector<JavaValue>& args);
+    ~JavaObjectRef() { Dispose(); }
+    JavaObjectRef(JavaObjectRef&& other) noexcept : object_(std::move(other.object_)) {}
+    JavaObjectRef& operator=(JavaObjectRef&& other) noexcept;
+    JavaObjectRef(const JavaObjectRef&) = delete;
+    JavaObjectRef& operator=(const JavaObjectRef&) = delete;
 
     void Dispose();
     bool isNull() const { return object_ == nullptr; }
@@ -101,13 +101,13 @@ private:
 };
 
 // A counted reference to a Java class, for its static fields.
-class AndroidJavaClass {
+class JavaClassRef {
 public:
     // Throws ClassNotFoundException for a class the bridge does not know.
-    explicit AndroidJavaClass(const std::string& className);
-    ~AndroidJavaClass() { Dispose(); }
-    AndroidJavaClass(const AndroidJavaClass&) = delete;
-    AndroidJavaClass& operator=(const AndroidJavaClass&) = delete;
+    explicit JavaClassRef(const std::string& className);
+    ~JavaClassRef() { Dispose(); }
+    JavaClassRef(const JavaClassRef&) = delete;
+    JavaClassRef& operator=(const JavaClassRef&) = delete;
 
     void Dispose();
     template <class R>
@@ -139,10 +139,9 @@ public:
     // and releases both whether the call succeeded or threw.
     template <class R = void>
     static R CallActivity(const std::string& method, const std::vector<JavaValue>& args = {}) {
-        AndroidJavaClass player(kPlayerClass);
-        AndroidJavaObject activity = player.GetStatic<AndroidJavaObject>(kCurrentActivityField);
-        if (activity.isNull())
-            throw AndroidJavaException("java.lang.NullPointerException: no current activity");
+        JavaClassRef player(kPlayerClass);
+        JavaObjectRef activity = player.GetStatic<JavaObjectRef>(kCurrentActivityField);
+        if (activity.isNull()) throw JavaException("java.lang.NullPointerException: no current activity");
         return activity.Call<R>(method, args);
     }
 
@@ -150,8 +149,8 @@ public:
     static void Reset();
 
 private:
-    friend class AndroidJavaObject;
-    friend class AndroidJavaClass;
+    friend class JavaObjectRef;
+    friend class JavaClassRef;
     static void CountReference(int delta);
 };
 
@@ -169,7 +168,7 @@ constexpr JavaType JavaTypeOf() {
     else if constexpr (std::is_same_v<R, std::optional<std::string>>)
         return JavaType::String;
     else {
-        static_assert(std::is_same_v<R, AndroidJavaObject>, "unsupported Java result type");
+        static_assert(std::is_same_v<R, JavaObjectRef>, "unsupported Java result type");
         return JavaType::Object;
     }
 }
@@ -189,8 +188,8 @@ R FromJava(const std::string& member, JavaValue v) {
         if (auto* p = std::get_if<std::string>(&v)) return std::move(*p);
         WrongResult(member, type, v);
     } else {
-        if (std::holds_alternative<std::nullptr_t>(v)) return AndroidJavaObject();
-        if (auto* p = std::get_if<JavaRef>(&v)) return AndroidJavaObject(std::move(*p));
+        if (std::holds_alternative<std::nullptr_t>(v)) return JavaObjectRef();
+        if (auto* p = std::get_if<JavaRef>(&v)) return JavaObjectRef(std::move(*p));
         WrongResult(member, type, v);
     }
 }
@@ -199,14 +198,14 @@ const JavaRef& Checked(const JavaRef& object, const std::string& member);
 }  // namespace detail
 
 template <class R>
-R AndroidJavaObject::Call(const std::string& method, const std::vector<JavaValue>& args) const {
+R JavaObjectRef::Call(const std::string& method, const std::vector<JavaValue>& args) const {
     constexpr JavaType type = detail::JavaTypeOf<R>();
     JavaValue v = detail::Checked(object_, method)->Invoke(method, args, type);
     return detail::FromJava<R>(method, std::move(v));
 }
 
 template <class R>
-R AndroidJavaObject::Get(const std::string& field) const {
+R JavaObjectRef::Get(const std::string& field) const {
     constexpr JavaType type = detail::JavaTypeOf<R>();
     static_assert(type != JavaType::Void);
     JavaValue v = detail::Checked(object_, field)->GetField(field, type);
@@ -214,7 +213,7 @@ R AndroidJavaObject::Get(const std::string& field) const {
 }
 
 template <class R>
-R AndroidJavaClass::GetStatic(const std::string& field) const {
+R JavaClassRef::GetStatic(const std::string& field) const {
     constexpr JavaType type = detail::JavaTypeOf<R>();
     static_assert(type != JavaType::Void);
     return detail::FromJava<R>(field, ReadStatic(field, type));

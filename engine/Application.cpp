@@ -7,12 +7,12 @@ namespace VornEngine {
 namespace {
 
 struct AppState {
-    RuntimePlatform platform = RuntimePlatform::Desktop;
-    std::string streamingAssets = "package";
-    std::string persistentData = "data";
+    PlatformKind platform = PlatformKind::Desktop;
+    std::string package = "package";
+    std::string writableData = "data";
     std::string data = "project";
     int targetFrameRate = -1;
-    int sleepTimeout = SleepTimeout::SystemSetting;
+    int sleepTimeout = ScreenSleep::System;
     bool quitting = false;
     std::vector<std::string> openedUrls;
     Event<> lowMemory;
@@ -25,53 +25,53 @@ AppState& state() {
 
 }  // namespace
 
-RuntimePlatform Application::platform() {
+PlatformKind Application::platform() {
     return state().platform;
 }
-void Application::SetPlatform(RuntimePlatform platform) {
+void Application::SetPlatform(PlatformKind platform) {
     state().platform = platform;
 }
 
-bool Application::ParsePlatform(const std::string& text, RuntimePlatform& out) {
+bool Application::ParsePlatform(const std::string& text, PlatformKind& out) {
     if (text == "android")
-        out = RuntimePlatform::Android;
+        out = PlatformKind::Android;
     else if (text == "ios")
-        out = RuntimePlatform::IPhonePlayer;
+        out = PlatformKind::Ios;
     else if (text == "desktop")
-        out = RuntimePlatform::Desktop;
+        out = PlatformKind::Desktop;
     else
         return false;
     return true;
 }
 
-const char* Application::PlatformName(RuntimePlatform platform) {
+const char* Application::PlatformName(PlatformKind platform) {
     switch (platform) {
-        case RuntimePlatform::Android:
+        case PlatformKind::Android:
             return "android";
-        case RuntimePlatform::IPhonePlayer:
+        case PlatformKind::Ios:
             return "ios";
-        case RuntimePlatform::Desktop:
+        case PlatformKind::Desktop:
             break;
     }
     return "desktop";
 }
 
-const std::string& Application::streamingAssetsPath() {
-    return state().streamingAssets;
+const std::string& Application::packagePath() {
+    return state().package;
 }
-const std::string& Application::persistentDataPath() {
-    return state().persistentData;
+const std::string& Application::writableDataPath() {
+    return state().writableData;
 }
-const std::string& Application::dataPath() {
+const std::string& Application::projectDataPath() {
     return state().data;
 }
-void Application::SetStreamingAssetsPath(std::string path) {
-    state().streamingAssets = std::move(path);
+void Application::SetPackagePath(std::string path) {
+    state().package = std::move(path);
 }
-void Application::SetPersistentDataPath(std::string path) {
-    state().persistentData = std::move(path);
+void Application::SetWritableDataPath(std::string path) {
+    state().writableData = std::move(path);
 }
-void Application::SetDataPath(std::string path) {
+void Application::SetProjectDataPath(std::string path) {
     state().data = std::move(path);
 }
 
@@ -116,7 +116,7 @@ void Application::RaiseLowMemory() {
 void Application::Reset() {
     auto& s = state();
     s.targetFrameRate = -1;
-    s.sleepTimeout = SleepTimeout::SystemSetting;
+    s.sleepTimeout = ScreenSleep::System;
     s.quitting = false;
     s.openedUrls.clear();
     s.lowMemory.Clear();

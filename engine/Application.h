@@ -7,30 +7,31 @@
 
 namespace VornEngine {
 
-enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
+enum class PlatformKind { Android, Ios, Desktop };
 
-struct SleepTimeout {
-    static constexpr int NeverSleep = -1;
-    static constexpr int SystemSetting = -2;
+// Screen sleep time-outs with a meaning of their own.
+struct ScreenSleep {
+    static constexpr int Never = -1;
+    static constexpr int System = -2;
 };
 
 class Application {
 public:
-    static RuntimePlatform platform();
-    static void SetPlatform(RuntimePlatform platform);
+    static PlatformKind platform();
+    static void SetPlatform(PlatformKind platform);
     // "android", "ios" or "desktop"; false for any other text.
-    static bool ParsePlatform(const std::string& text, RuntimePlatform& out);
-    static const char* PlatformName(RuntimePlatform platform);
+    static bool ParsePlatform(const std::string& text, PlatformKind& out);
+    static const char* PlatformName(PlatformKind platform);
 
     // The package's read-only streaming-assets folder.
-    static const std::string& streamingAssetsPath();
+    static const std::string& packagePath();
     // The writable data folder.
-    static const std::string& persistentDataPath();
+    static const std::string& writableDataPath();
     // The project data folder.
-    static const std::string& dataPath();
-    static void SetStreamingAssetsPath(std::string path);
-    static void SetPersistentDataPath(std::string path);
-    static void SetDataPath(std::string path);
+    static const std::string& projectDataPath();
+    static void SetPackagePath(std::string path);
+    static void SetWritableDataPath(std::string path);
+    static void SetProjectDataPath(std::string path);
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);

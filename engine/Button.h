@@ -13,7 +13,7 @@ public:
 
     // True when the press reached the subscribers.
     bool Click() {
-        if (!interactable || !isActiveAndEnabled()) return false;
+        if (!interactable || !activeAndEnabled()) return false;
         onClick.Raise();
         return true;
     }

@@ -4,15 +4,15 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineCallback.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 
 namespace VornEngine {
 
 Component::~Component() = default;
 
 Transform& Component::transform() const {
-    return gameObject_->transform();
+    return sceneObject_->transform();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -21,18 +21,18 @@ void Component::SetEnabled(bool enabled) {
     RefreshActive();
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::activeAndEnabled() const {
     return running_;
 }
 
-void Component::Attach(GameObject* owner) {
-    gameObject_ = owner;
+void Component::Attach(SceneObject* owner) {
+    sceneObject_ = owner;
     RefreshActive();
 }
 
 void Component::RefreshActive() {
-    if (IsDestroyed() || !gameObject_) return;
-    bool objectActive = gameObject_->activeInHierarchy();
+    if (IsDestroyed() || !sceneObject_) return;
+    bool objectActive = sceneObject_->activeInHierarchy();
     if (objectActive && !awoken_) {
         awoken_ = true;
         EngineCallback::Run([this] { Awake(); });
@@ -75,7 +75,7 @@ void Component::DestroyNow() {
     }
     if (awoken_) EngineCallback::Run([this] { OnDestroy(); });
     MarkDestroyed();
-    if (gameObject_ && !gameObject_->destroying_) gameObject_->RemoveDestroyedComponents();
+    if (sceneObject_ && !sceneObject_->destroying_) sceneObject_->RemoveDestroyedComponents();
 }
 
 }  // namespace VornEngine

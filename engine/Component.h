@@ -10,19 +10,19 @@
 
 namespace VornEngine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 
 class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject* gameObject() const { return gameObject_; }
+    SceneObject* sceneObject() const { return sceneObject_; }
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool activeAndEnabled() const;
 
     // Routines run after every Update until they end, are stopped, or this component goes away.
     RoutineId StartRoutine(Routine routine);
@@ -41,12 +41,12 @@ protected:
     void DestroyNow() override;
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Engine;
-    void Attach(GameObject* owner);
+    void Attach(SceneObject* owner);
     void RefreshActive();  // calls Awake/OnEnable/OnDisable as the active state changes
 
-    GameObject* gameObject_ = nullptr;
+    SceneObject* sceneObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -8,13 +8,13 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/EngineCallback.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/Screen.h"
-#include "engine/TouchScreenKeyboard.h"
+#include "engine/SoftKeyboard.h"
 
 namespace VornEngine {
 
@@ -24,7 +24,7 @@ Engine& Engine::Get() {
 }
 
 Engine::Engine()
-    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("KeepAcrossLoads")) {
     MainThread::Adopt();
 }
 
@@ -49,7 +49,7 @@ void Engine::Reset() {
     Preferences::Close();
     AndroidBridge::Reset();
     Screen::Reset();
-    TouchScreenKeyboard::SetHideInput(false);
+    SoftKeyboard::SetHideInput(false);
 }
 
 void Engine::Step(float dt) {
@@ -124,8 +124,8 @@ void Engine::RunRealtime(double maxSeconds, int64_t maxFrames, bool paced) {
 
 void Engine::CollectComponents() {
     frameComponents_.clear();
-    Scene::ForEachLoadedRoot([this](GameObject* root) {
-        root->ForEachInTree([this](GameObject* o) {
+    Scene::ForEachLoadedRoot([this](SceneObject* root) {
+        root->ForEachInTree([this](SceneObject* o) {
             for (auto& c : o->components_)
                 if (c->running_) frameComponents_.push_back(c.get());
         });

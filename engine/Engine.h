@@ -17,7 +17,7 @@
 namespace VornEngine {
 
 class Component;
-class GameObject;
+class SceneObject;
 class Scene;
 
 class Engine {

@@ -13,9 +13,9 @@ class Image : public Component {
 public:
     std::shared_ptr<Sprite> sprite;
 
-    float fillAmount() const { return fillAmount_; }
+    float fill() const { return fillAmount_; }
     // Kept within [0, 1]; a value that is not a number draws nothing.
-    void SetFillAmount(float amount) {
+    void SetFill(float amount) {
         if (std::isnan(amount)) amount = 0;
         fillAmount_ = amount < 0 ? 0 : amount > 1 ? 1 : amount;
     }

@@ -22,7 +22,7 @@ void Object::Destroy(Object* object) {
     Engine::Get().RequestDestroy(object);
 }
 
-void Object::DestroyImmediate(Object* object) {
+void Object::DestroyAtOnce(Object* object) {
     if (!object || object->IsDestroyed()) return;
     object->DestroyNow();
 }

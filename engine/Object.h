@@ -19,7 +19,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    int32_t GetInstanceID() const { return instanceId_; }
+    int32_t instanceId() const { return instanceId_; }
     // True once the object has been destroyed (its OnDestroy has run).
     bool IsDestroyed() const { return lifeline_->object == nullptr; }
     const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
@@ -27,7 +27,7 @@ public:
     // Destroys the object at the end of the current frame.
     static void Destroy(Object* object);
     // Destroys the object now.
-    static void DestroyImmediate(Object* object);
+    static void DestroyAtOnce(Object* object);
 
 protected:
     // Called by the engine when the object is destroyed; subclasses run their teardown here.

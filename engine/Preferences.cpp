@@ -194,7 +194,7 @@ void ReplaceBadFile(Store& s, const SqlError& error) {
 // The store of the current data folder, opened on first use.
 Store& Current() {
     auto& s = store();
-    const std::string& folder = Application::persistentDataPath();
+    const std::string& folder = Application::writableDataPath();
     if (s.open && s.folder == folder) return s;
     CloseStore(s);
     s.open = true;

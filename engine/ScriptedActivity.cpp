@@ -51,7 +51,7 @@ ScriptedActivity::ScriptedActivity()
                      [keyboard](const std::vector<JavaValue>& args) -> JavaValue {
                          const JavaRef* rect = args.size() == 1 ? std::get_if<JavaRef>(&args[0]) : nullptr;
                          if (!rect || !*rect)
-                             throw AndroidJavaException("java.lang.NullPointerException: no Rect given");
+                             throw JavaException("java.lang.NullPointerException: no Rect given");
                          (*rect)->Invoke("set", {0, 0, 0, keyboard->visibleFrameHeight}, JavaType::Void);
                          return nullptr;
                      });
@@ -84,11 +84,11 @@ JavaValue ScriptedActivity::Invoke(const std::string& method, const std::vector<
     auto it = answers_.find(method);
     if (it == answers_.end()) return JavaObject::Invoke(method, args, returns);
     const Answer& answer = it->second;
-    if (answer.error) throw AndroidJavaException(*answer.error);
+    if (answer.error) throw JavaException(*answer.error);
     if (!Suits(answer.value, returns))
-        throw AndroidJavaException("java.lang.NoSuchMethodError: no " + std::string(JavaTypeName(returns)) +
-                                   " method " + method + " in class " + className() +
-                                   " (the scripted answer is " + JavaValueTypeName(answer.value) + ")");
+        throw JavaException("java.lang.NoSuchMethodError: no " + std::string(JavaTypeName(returns)) +
+                            " method " + method + " in class " + className() + " (the scripted answer is " +
+                            JavaValueTypeName(answer.value) + ")");
     return answer.value;
 }
 

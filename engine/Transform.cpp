@@ -1,7 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 
 namespace VornEngine {
 
@@ -10,9 +10,9 @@ Transform* Transform::parent() const {
 }
 
 void Transform::SetParent(Transform* parent) {
-    GameObject* newParent = parent ? parent->owner_ : nullptr;
+    SceneObject* newParent = parent ? parent->owner_ : nullptr;
     if (newParent == owner_->parent_ && (newParent || owner_->scene_)) return;
-    for (GameObject* p = newParent; p; p = p->parent_)
+    for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == owner_) return;  // a parent cannot move under its own child
     Scene* scene = owner_->scene();
     auto self = owner_->Detach();

@@ -7,13 +7,13 @@
 
 namespace VornEngine {
 
-class GameObject;
+class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(SceneObject* owner) : owner_(owner) {}
 
-    GameObject* gameObject() const { return owner_; }
+    SceneObject* sceneObject() const { return owner_; }
     Transform* parent() const;
     // Moves the object under `parent` (nullptr: to the root of its scene).
     void SetParent(Transform* parent);
@@ -27,7 +27,7 @@ public:
     Vector3 localEulerAngles;
 
 private:
-    GameObject* owner_;
+    SceneObject* owner_;
 };
 
 }  // namespace VornEngine

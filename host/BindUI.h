@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 
 namespace ZVFwk::Core {
 
@@ -14,7 +14,7 @@ public:
     std::string name;
     VornEngine::Handle<VornEngine::Object> compentName;  // typically the component itself
     std::string desc;
-    VornEngine::Handle<VornEngine::GameObject> gameObject;
+    VornEngine::Handle<VornEngine::SceneObject> gameObject;
     // Component to text, in the order authored.
     std::vector<std::pair<VornEngine::Handle<VornEngine::Component>, std::string>> coms;
     bool showComponents = false;  // an editor display switch

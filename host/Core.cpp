@@ -15,11 +15,11 @@ void Core::Load(std::string_view, std::string_view, const std::function<void(Vor
 
 int Core::GetPlatformId() {
     switch (VornEngine::Application::platform()) {
-        case VornEngine::RuntimePlatform::Android:
+        case VornEngine::PlatformKind::Android:
             return 11;
-        case VornEngine::RuntimePlatform::IPhonePlayer:
+        case VornEngine::PlatformKind::Ios:
             return 8;
-        case VornEngine::RuntimePlatform::Desktop:
+        case VornEngine::PlatformKind::Desktop:
             break;
     }
     return kDesktopPlatformId;

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 #include "host/ZVLuaEnv.h"
 
 namespace ZVFwk::Core {
 
 void DestroyEvent::OnDestroy() {
-    ZVLuaEnv::ResEvent("res", "destroy", std::to_string(gameObject()->GetInstanceID()));
+    ZVLuaEnv::ResEvent("res", "destroy", std::to_string(sceneObject()->instanceId()));
 }
 
 }  // namespace ZVFwk::Core

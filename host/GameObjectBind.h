@@ -3,12 +3,12 @@
 // that Lua should take from it. Copied by value, like the records it is authored as.
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 
 namespace ZVFwk::Core {
 
 struct GameObjectBind {
-    VornEngine::Handle<VornEngine::GameObject> gameObject;
+    VornEngine::Handle<VornEngine::SceneObject> gameObject;
     std::string name;
     std::string compentName;
 };

@@ -6,14 +6,14 @@
 namespace ZVFwk::Core {
 
 using namespace VornEngine::Lua;
-using VornEngine::GameObject;
+using VornEngine::SceneObject;
 
 void BindGameObjectSeek(lua_State* L) {
     // Records cross as copies, so that Lua reads them as the values they are.
     Class<GameObjectBind>(L, "ZVFwk.Core.GameObjectBind")
         .property(
             "gameObject", [](GameObjectBind* b) { return Self(b)->gameObject.get(); },
-            [](GameObjectBind* b, GameObject* o) { Self(b)->gameObject = o; })
+            [](GameObjectBind* b, SceneObject* o) { Self(b)->gameObject = o; })
         .field("name", &GameObjectBind::name)
         .field("compentName", &GameObjectBind::compentName);
 

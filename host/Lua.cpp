@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 #include "host/DestroyEvent.h"
 #include "host/LuaUIBehaveour.h"
 #include "host/LuaUIUpdateBehaveour.h"
@@ -11,14 +11,14 @@ namespace ZVFwk::Core {
 namespace {
 
 template <class T>
-VornEngine::Component* GetOrAdd(VornEngine::GameObject* o) {
+VornEngine::Component* GetOrAdd(VornEngine::SceneObject* o) {
     if (T* existing = o->GetComponent<T>()) return existing;
     return o->AddComponent<T>();
 }
 
 }  // namespace
 
-VornEngine::Component* Lua::AddComponent(VornEngine::GameObject* gameobject, const std::string& name) {
+VornEngine::Component* Lua::AddComponent(VornEngine::SceneObject* gameobject, const std::string& name) {
     if (!gameobject || gameobject->IsDestroyed())
         throw std::invalid_argument("AddComponent: no scene object");
     if (name == "ZVFwk.Core.LuaUIBehaveour") return GetOrAdd<LuaUIBehaveour>(gameobject);

@@ -4,7 +4,7 @@
 
 namespace VornEngine {
 class Component;
-class GameObject;
+class SceneObject;
 }  // namespace VornEngine
 
 namespace ZVFwk::Core {
@@ -14,7 +14,7 @@ public:
     // `name` is "ZVFwk.Core.LuaUIBehaveour", "ZVFwk.Core.DestroyEvent" or
     // "ZVFwk.Core.LuaUIUpdateBehaveour" (exact): returns the object's component of that class,
     // added when it has none. Any other name returns nullptr and changes nothing.
-    static VornEngine::Component* AddComponent(VornEngine::GameObject* gameobject, const std::string& name);
+    static VornEngine::Component* AddComponent(VornEngine::SceneObject* gameobject, const std::string& name);
 };
 
 }  // namespace ZVFwk::Core

@@ -1,6 +1,6 @@
 #include "host/Lua.lua.h"
 
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Lua.h"
 

@@ -112,8 +112,8 @@ void LuaLoader::Init(LoadMode mode, lua_State* L) {
     VornEngine::Lua::LuaModules::Register(L, "json", &LuaLoader::LoadRapidJson);
     VornEngine::Lua::LuaModules::Register(L, "pb", &LuaLoader::LoadPb);
     VornEngine::Lua::LuaModules::Register(L, "lz4", &LuaLoader::LoadLz4);
-    sLuaSearchList = SearchListFor(mode, VornEngine::Application::dataPath(),
-                                   VornEngine::Application::persistentDataPath());
+    sLuaSearchList = SearchListFor(mode, VornEngine::Application::projectDataPath(),
+                                   VornEngine::Application::writableDataPath());
     InstallSearcher(L);
 }
 

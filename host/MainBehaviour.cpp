@@ -55,7 +55,7 @@ void MainBehaviour::Start() {
         sStartFailed = true;
         throw;
     }
-    Application::SetSleepTimeout(SleepTimeout::NeverSleep);
+    Application::SetSleepTimeout(ScreenSleep::Never);
     Log::Info("targetFrameRate: " + std::to_string(Application::targetFrameRate()));
     Application::SetTargetFrameRate(60);
     Log::Info("targetFrameRate: " + std::to_string(Application::targetFrameRate()));
@@ -68,7 +68,7 @@ void MainBehaviour::LateUpdate() {
 
 void MainBehaviour::LaunchHandleLog() {
     std::string stamp = LogStamp();
-    std::string folder = Application::persistentDataPath() + "/dev_log";
+    std::string folder = Application::writableDataPath() + "/dev_log";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     log_name = folder + "/log" + stamp + ".txt";

@@ -6,8 +6,8 @@
 namespace ZVFwk::Core {
 
 using namespace VornEngine::Lua;
-using VornEngine::GameObject;
 using VornEngine::Object;
+using VornEngine::SceneObject;
 
 void BindUILink(lua_State* L) {
     Class<BindUI>(L, "ZVFwk.Core.BindUI")
@@ -18,7 +18,7 @@ void BindUILink(lua_State* L) {
         .field("desc", &BindUI::desc)
         .property(
             "gameObject", [](BindUI* b) { return Self(b)->gameObject.get(); },
-            [](BindUI* b, GameObject* o) { Self(b)->gameObject = o; })
+            [](BindUI* b, SceneObject* o) { Self(b)->gameObject = o; })
         // A table from component to text; destroyed components are left out.
         .property("coms",
                   [](RawState s) {

@@ -56,14 +56,14 @@ void ZVLuaEnv::IFwk::_z__start() const {
 const std::string& ZVLuaEnv::DEV_LUA_PATH() {
     auto& p = paths();
     if (!p.dev)
-        p.dev = VornEngine::Path::GetFullPath(VornEngine::Application::dataPath() + "/../../src/client/");
+        p.dev =
+            VornEngine::Path::GetFullPath(VornEngine::Application::projectDataPath() + "/../../src/client/");
     return *p.dev;
 }
 
 const std::string& ZVLuaEnv::RUN_LUA_PATH() {
     auto& p = paths();
-    if (!p.run)
-        p.run = VornEngine::Path::GetFullPath(VornEngine::Application::persistentDataPath() + "/lua/");
+    if (!p.run) p.run = VornEngine::Path::GetFullPath(VornEngine::Application::writableDataPath() + "/lua/");
     return *p.run;
 }
 

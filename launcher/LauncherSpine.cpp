@@ -3,9 +3,9 @@
 using namespace VornEngine;
 
 void LauncherSpine::Start() {
-    SkeletonAnimation* animation = spine.get();
+    SkeletonPlayer* animation = spine.get();
     if (!animation) return;
     // The event belongs to the animation, so the subscription cannot outlive it.
     animation->animationState().Complete.Subscribe(
-        [animation](TrackEntry&) { animation->animationState().SetAnimation(0, "animation", true); });
+        [animation](SkeletonTrack&) { animation->animationState().SetAnimation(0, "animation", true); });
 }

@@ -3,11 +3,11 @@
 // completes, "animation" is set again on track 0, looping. Without `spine` the animation stays
 // as the scene set it.
 #include "engine/Component.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/SkeletonPlayer.h"
 
 class LauncherSpine : public VornEngine::Component {
 public:
-    VornEngine::Handle<VornEngine::SkeletonAnimation> spine;
+    VornEngine::Handle<VornEngine::SkeletonPlayer> spine;
 
 protected:
     void Start() override;

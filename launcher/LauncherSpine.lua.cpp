@@ -11,5 +11,5 @@ void BindLauncherSpine(lua_State* L) {
         .base<Component>()
         .property(
             "spine", [](LauncherSpine* s) { return Self(s)->spine.get(); },
-            [](LauncherSpine* s, SkeletonAnimation* a) { Self(s)->spine = a; });
+            [](LauncherSpine* s, SkeletonPlayer* a) { Self(s)->spine = a; });
 }

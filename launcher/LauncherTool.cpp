@@ -81,8 +81,8 @@ std::string TwoDecimals(float v) {
 }  // namespace
 
 void LauncherTool::Init() {
-    src = Application::streamingAssetsPath();
-    const std::string& data = Application::persistentDataPath();
+    src = Application::packagePath();
+    const std::string& data = Application::writableDataPath();
     dst = data + "/ver_data";
     dst_ab = data + "/ver_data/ab";
     dst_ab_zip = data + "/ver_data/zip_ab";
@@ -111,8 +111,7 @@ VornEngine::Routine LauncherTool::loadLocalData(std::function<void()> cb) {
 }
 
 std::string LauncherTool::getOSSPlatformString() {
-    return Application::platform() == VornEngine::RuntimePlatform::IPhonePlayer ? platformIos
-                                                                                : platformAndroid;
+    return Application::platform() == VornEngine::PlatformKind::Ios ? platformIos : platformAndroid;
 }
 
 std::string LauncherTool::number_format(int64_t b) {

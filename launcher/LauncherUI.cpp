@@ -30,7 +30,7 @@ void SetText(const Handle<Text>& widget, const std::string& text) {
     if (auto* t = widget.get()) t->text = text;
 }
 
-void SetActive(const Handle<GameObject>& object, bool active) {
+void SetActive(const Handle<SceneObject>& object, bool active) {
     if (auto* o = object.get()) o->SetActive(active);
 }
 
@@ -50,16 +50,16 @@ void LauncherUI::Start() {
     setProgress(1.0f, 1, 1);
     SetText(btngo, Language_config::btngo);
     SetText(btnclead, Language_config::btnno);
-    bridge_ = gameObject()->GetComponent<LocalVornToPlatform>();
+    bridge_ = sceneObject()->GetComponent<LocalVornToPlatform>();
 }
 
 void LauncherUI::Update() {
     VideoPlayer* video = videoPlayer.get();
     // Only a prepared clip has a known end; before that its frame count is 0.
-    if (!video || video->frameCount <= 5 || !video->gameObject()->activeSelf()) return;
+    if (!video || video->frameCount <= 5 || !video->sceneObject()->activeSelf()) return;
     auto max = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     int64_t count = static_cast<int64_t>(std::min(video->frameCount, max));
-    if (video->frame >= count - 5) video->gameObject()->SetActive(false);
+    if (video->frame >= count - 5) video->sceneObject()->SetActive(false);
 }
 
 void LauncherUI::showDialog(std::string title, std::string content, Callback ok, Callback cancel,
@@ -134,7 +134,7 @@ void LauncherUI::setTip(const std::string& tip) {
 
 void LauncherUI::SetFraction(float fraction) {
     fraction = Defined(fraction);
-    if (auto* bar = progressImg.get()) bar->SetFillAmount(fraction);
+    if (auto* bar = progressImg.get()) bar->SetFill(fraction);
     SetText(proText, LauncherText::Percent(fraction));
 }
 
@@ -162,8 +162,7 @@ void LauncherUI::setProgress(float total, int current, int type) {
     switch (type) {
         case 1:
             SetText(progressText, std::to_string(current) + "/" + LauncherText::General(total));
-            if (auto* bar = progressImg.get())
-                bar->SetFillAmount(Defined(static_cast<float>(current) / total));
+            if (auto* bar = progressImg.get()) bar->SetFill(Defined(static_cast<float>(current) / total));
             break;
         case 2:
             SetText(progressText, "");
@@ -220,16 +219,16 @@ void LauncherUI::on_platform_msg(const std::string& json_str) {
     }
 }
 
-LauncherUI* LauncherUI::CreateLayout(GameObject* holder) {
+LauncherUI* LauncherUI::CreateLayout(SceneObject* holder) {
     auto* ui = holder->AddComponent<LauncherUI>();
-    auto text = [](const char* name, GameObject* parent, Vector3 position) {
-        GameObject* o = GameObject::Create(name, parent);
+    auto text = [](const char* name, SceneObject* parent, Vector3 position) {
+        SceneObject* o = SceneObject::Create(name, parent);
         o->transform().localPosition = position;
         return o->AddComponent<Text>();
     };
     Handle<LauncherUI> view(ui);
-    auto button = [&](const char* name, GameObject* parent, Vector3 position, bool ok) {
-        GameObject* o = GameObject::Create(name, parent);
+    auto button = [&](const char* name, SceneObject* parent, Vector3 position, bool ok) {
+        SceneObject* o = SceneObject::Create(name, parent);
         o->transform().localPosition = position;
         o->AddComponent<Button>()->onClick.Subscribe([view, ok] {
             if (!view) return;
@@ -244,16 +243,16 @@ LauncherUI* LauncherUI::CreateLayout(GameObject* holder) {
     ui->progressText = text("progress_count", holder, {200, -300, 0});
     ui->proText = text("progress_percent", holder, {0, -300, 0});
     ui->speed_text = text("speed", holder, {0, -340, 0});
-    GameObject* bar = GameObject::Create("progress_bar", holder);
+    SceneObject* bar = SceneObject::Create("progress_bar", holder);
     bar->transform().localPosition = {0, -300, 0};
     ui->progressImg = bar->AddComponent<Image>();
-    ui->videoPlayer = GameObject::Create("launch_video", holder)->AddComponent<VideoPlayer>();
-    GameObject* dialog = GameObject::Create("dialog", holder);
+    ui->videoPlayer = SceneObject::Create("launch_video", holder)->AddComponent<VideoPlayer>();
+    SceneObject* dialog = SceneObject::Create("dialog", holder);
     ui->dialogObj = dialog;
     ui->dialogTitleText = text("title", dialog, {0, 120, 0});
     ui->dialogContentText = text("content", dialog, {0, 20, 0});
-    GameObject* ok = button("ok_btn", dialog, {140, -110, 0}, true);
-    GameObject* cancel = button("cancel_btn", dialog, {-140, -110, 0}, false);
+    SceneObject* ok = button("ok_btn", dialog, {140, -110, 0}, true);
+    SceneObject* cancel = button("cancel_btn", dialog, {-140, -110, 0}, false);
     ui->ok_btn = ok;
     ui->cancel_btn = cancel;
     ui->btngo = text("label", ok, {});

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/SceneObject.h"
 #include "engine/Text.h"
 #include "engine/Vector.h"
 #include "engine/VideoPlayer.h"
@@ -35,9 +35,9 @@ public:
     VornEngine::Handle<VornEngine::Image> progressImg;
     VornEngine::Handle<VornEngine::Text> dialogTitleText;
     VornEngine::Handle<VornEngine::Text> dialogContentText;
-    VornEngine::Handle<VornEngine::GameObject> dialogObj;
-    VornEngine::Handle<VornEngine::GameObject> cancel_btn;
-    VornEngine::Handle<VornEngine::GameObject> ok_btn;
+    VornEngine::Handle<VornEngine::SceneObject> dialogObj;
+    VornEngine::Handle<VornEngine::SceneObject> cancel_btn;
+    VornEngine::Handle<VornEngine::SceneObject> ok_btn;
     VornEngine::Handle<VornEngine::VideoPlayer> videoPlayer;
     VornEngine::Handle<VornEngine::Text> btngo;     // the OK button's label
     VornEngine::Handle<VornEngine::Text> btnclead;  // the Cancel button's label
@@ -68,7 +68,7 @@ public:
 
     // Builds the launcher view's widgets under `holder` and adds the view to it, the buttons
     // wired to onOKClicked and onCancelClicked.
-    static LauncherUI* CreateLayout(VornEngine::GameObject* holder);
+    static LauncherUI* CreateLayout(VornEngine::SceneObject* holder);
 
 protected:
     void Start() override;

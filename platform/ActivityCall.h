@@ -29,7 +29,7 @@ inline std::vector<VornEngine::JavaValue> OneOrNone(const Text& json_str) {
 }
 
 inline bool OnAndroid() {
-    return VornEngine::Application::platform() == VornEngine::RuntimePlatform::Android;
+    return VornEngine::Application::platform() == VornEngine::PlatformKind::Android;
 }
 
 // R: void, bool, int32_t or Text; `offAndroid` is the answer on every other platform.

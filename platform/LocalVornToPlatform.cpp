@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "engine/AndroidBridge.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Screen.h"
-#include "engine/TouchScreenKeyboard.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/SoftKeyboard.h"
+#include "engine/UiScaler.h"
 #include "platform/ActivityCall.h"
 
 using namespace VornEngine;
@@ -76,35 +76,33 @@ int32_t LocalVornToPlatform::GetKeyboardHeight(int32_t& arg1, int32_t& arg2, int
 
 int32_t LocalVornToPlatform::AndroidGetKeyboardHeight(int32_t& arg1, int32_t& arg2, int32_t& arg3,
                                                       int32_t& arg4) {
-    AndroidJavaClass playerClass(AndroidBridge::kPlayerClass);
-    AndroidJavaObject activity =
-        playerClass.GetStatic<AndroidJavaObject>(AndroidBridge::kCurrentActivityField);
-    if (activity.isNull()) throw AndroidJavaException("java.lang.NullPointerException: no current activity");
-    AndroidJavaObject player = activity.Get<AndroidJavaObject>(AndroidBridge::kActivityPlayerField);
-    if (player.isNull())
-        throw AndroidJavaException("java.lang.NullPointerException: the activity holds no player");
-    AndroidJavaObject view = player.Call<AndroidJavaObject>(AndroidBridge::kPlayerViewMethod);
-    if (view.isNull()) throw AndroidJavaException("java.lang.NullPointerException: the player has no view");
+    JavaClassRef playerClass(AndroidBridge::kPlayerClass);
+    JavaObjectRef activity = playerClass.GetStatic<JavaObjectRef>(AndroidBridge::kCurrentActivityField);
+    if (activity.isNull()) throw JavaException("java.lang.NullPointerException: no current activity");
+    JavaObjectRef player = activity.Get<JavaObjectRef>(AndroidBridge::kActivityPlayerField);
+    if (player.isNull()) throw JavaException("java.lang.NullPointerException: the activity holds no player");
+    JavaObjectRef view = player.Call<JavaObjectRef>(AndroidBridge::kPlayerViewMethod);
+    if (view.isNull()) throw JavaException("java.lang.NullPointerException: the player has no view");
 
-    AndroidJavaObject rect("android.graphics.Rect", {});
+    JavaObjectRef rect("android.graphics.Rect", {});
     view.Call("getWindowVisibleDisplayFrame", {rect});
     int32_t visible = rect.Call<int32_t>("height");
     int32_t screenHeight = Screen::height();
     arg1 = screenHeight;
     arg4 = TruncateToInt(Screen::dpi());
 
-    GameObject* canvas = GameObject::Find("base_canvas");
+    SceneObject* canvas = SceneObject::Find("base_canvas");
     if (!canvas) throw std::runtime_error("no scene object named base_canvas");
-    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    auto* scaler = canvas->GetComponent<UiScaler>();
     if (!scaler) throw std::runtime_error("base_canvas has no canvas scaler");
-    float reference = scaler->referenceResolution.y;
+    float reference = scaler->designResolution.y;
 
     int32_t result = 0;
     try {
-        AndroidJavaObject dialog = player.Get<AndroidJavaObject>(AndroidBridge::kSoftInputDialogField);
-        if (dialog.isNull() || TouchScreenKeyboard::hideInput()) return 0;
-        AndroidJavaObject window = dialog.Call<AndroidJavaObject>("getWindow");
-        AndroidJavaObject decor = window.Call<AndroidJavaObject>("getDecorView");
+        JavaObjectRef dialog = player.Get<JavaObjectRef>(AndroidBridge::kSoftInputDialogField);
+        if (dialog.isNull() || SoftKeyboard::hideInput()) return 0;
+        JavaObjectRef window = dialog.Call<JavaObjectRef>("getWindow");
+        JavaObjectRef decor = window.Call<JavaObjectRef>("getDecorView");
         if (decor.isNull()) return 0;
         int32_t decorHeight = decor.Call<int32_t>("getHeight");
         // Java int arithmetic: wraps instead of overflowing.

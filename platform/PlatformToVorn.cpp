@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "platform/Crypt.h"
 
 namespace Qel::SDK {
@@ -31,7 +31,7 @@ void PlatformToVorn::local_platform_msg(const std::string& json_str) {
         if (local_func) local_func(json_str);
     } else if (sendType == "launcher_ui") {
         LauncherMessageTarget* view = nullptr;
-        for (auto& c : gameObject()->components())
+        for (auto& c : sceneObject()->components())
             if (!c->IsDestroyed())
                 if ((view = dynamic_cast<LauncherMessageTarget*>(c.get()))) break;
         if (!view) throw std::runtime_error("\"launcher_ui\" message on an object without a launcher view");

@@ -67,8 +67,8 @@ void VornToPlatform::showBanner(const Text& json_str) {
 }
 void VornToPlatform::destroyBanner(const Text&) {
     if (!OnAndroid()) return;
-    AndroidJavaClass player(AndroidBridge::kPlayerClass);
-    AndroidJavaObject activity = player.GetStatic<AndroidJavaObject>(AndroidBridge::kCurrentActivityField);
+    JavaClassRef player(AndroidBridge::kPlayerClass);
+    JavaObjectRef activity = player.GetStatic<JavaObjectRef>(AndroidBridge::kCurrentActivityField);
 }
 VornToPlatform::Text VornToPlatform::get_device_uuid(const Text& json_str) {
     return Ask<Text>("getAndroidId", OneOrNone(json_str), "");

@@ -1,8 +1,8 @@
 #include "engine/lua/EngineBindings.h"
 
 #include "engine/Application.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/lua/LuaBinding.h"
 
@@ -17,27 +17,27 @@ void BindEngine(lua_State* L) {
                       return 1;
                   })
         .function("Destroy", [](Object* o) { Object::Destroy(o); })
-        .method("GetInstanceID", &Object::GetInstanceID);
+        .method("instanceId", &Object::instanceId);
 
     Class<Transform>(L, "VornEngine.Transform")
-        .property("gameObject", &Transform::gameObject)
+        .property("sceneObject", &Transform::sceneObject)
         .property("parent", &Transform::parent)
         .property("childCount", &Transform::childCount)
         .method("GetChild", &Transform::GetChild)
         .method("Find", [](Transform* t, std::string path) { return Self(t)->Find(path); })
         .method("SetParent", &Transform::SetParent);
 
-    Class<GameObject>(L, "VornEngine.GameObject")
+    Class<SceneObject>(L, "VornEngine.SceneObject")
         .base<Object>()
-        .function("New", [](std::string name) { return GameObject::Create(std::move(name)); })
-        .function("Find", [](std::string name) { return GameObject::Find(name); })
-        .property("name", &GameObject::name,
-                  [](GameObject* o, std::string n) { Self(o)->SetName(std::move(n)); })
-        .property("activeSelf", &GameObject::activeSelf)
-        .property("activeInHierarchy", &GameObject::activeInHierarchy)
-        .property("transform", [](GameObject* o) { return &Self(o)->transform(); })
-        .method("SetActive", &GameObject::SetActive)
-        .method("GetComponent", [](GameObject* o, std::string className) -> Component* {
+        .function("New", [](std::string name) { return SceneObject::Create(std::move(name)); })
+        .function("Find", [](std::string name) { return SceneObject::Find(name); })
+        .property("name", &SceneObject::name,
+                  [](SceneObject* o, std::string n) { Self(o)->SetName(std::move(n)); })
+        .property("activeSelf", &SceneObject::activeSelf)
+        .property("activeInHierarchy", &SceneObject::activeInHierarchy)
+        .property("transform", [](SceneObject* o) { return &Self(o)->transform(); })
+        .method("SetActive", &SceneObject::SetActive)
+        .method("GetComponent", [](SceneObject* o, std::string className) -> Component* {
             // By the bound name of the component's class or of one of its bases.
             for (auto& c : Self(o)->components()) {
                 if (c->IsDestroyed()) continue;
@@ -49,15 +49,15 @@ void BindEngine(lua_State* L) {
 
     Class<Component>(L, "VornEngine.Component")
         .base<Object>()
-        .property("gameObject", &Component::gameObject)
+        .property("sceneObject", &Component::sceneObject)
         .property("transform", [](Component* c) { return &Self(c)->transform(); })
         .property("enabled", &Component::enabled, &Component::SetEnabled);
 
     Class<Application>(L, "VornEngine.Application")
         .staticProperty("platform",
                         [] { return std::string(Application::PlatformName(Application::platform())); })
-        .staticProperty("persistentDataPath", [] { return Application::persistentDataPath(); })
-        .staticProperty("streamingAssetsPath", [] { return Application::streamingAssetsPath(); })
+        .staticProperty("writableDataPath", [] { return Application::writableDataPath(); })
+        .staticProperty("packagePath", [] { return Application::packagePath(); })
         .staticProperty("targetFrameRate", [] { return Application::targetFrameRate(); })
         .function("Quit", [] { Application::Quit(); })
         .function("OpenURL", [](std::string url) { Application::OpenURL(url); });

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/LuaClassTable.h"
 
 namespace VornEngine::Lua {
@@ -32,7 +32,7 @@ void RegisterEngineClass(std::type_index type, const ClassInfo* info) {
 }
 
 std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
-    GameObject* owner = transform ? transform->gameObject() : nullptr;
+    SceneObject* owner = transform ? transform->sceneObject() : nullptr;
     return owner ? owner->lifeline() : nullptr;
 }
 

@@ -10,9 +10,7 @@ namespace VornEngine::Lua {
 
 void BindWidgets(lua_State* L) {
     Class<Text>(L, "VornEngine.UI.Text").base<Component>().field("text", &Text::text);
-    Class<Image>(L, "VornEngine.UI.Image")
-        .base<Component>()
-        .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+    Class<Image>(L, "VornEngine.UI.Image").base<Component>().property("fill", &Image::fill, &Image::SetFill);
     Class<Button>(L, "VornEngine.UI.Button")
         .base<Component>()
         .field("interactable", &Button::interactable)

@@ -33,7 +33,7 @@ TEST(LuaSurfaceTest, EveryFolderBindsUnderItsNames) {
         "host.Launcher_param",
         "host.LauncherTool.number_format",
         "host.Language_config",
-        "host.VornEngine.GameObject.Find",
+        "host.VornEngine.SceneObject.Find",
         "host.VornEngine.UI.Button",
     };
     for (const char* name : names) {

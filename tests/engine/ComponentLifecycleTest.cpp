@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 
 namespace VornEngine {
 namespace {
@@ -74,7 +74,7 @@ public:
         });
     }
     void TearDown() override { Engine::Reset(); }
-    Probe* Add(GameObject* object, const std::string& name, std::set<std::string> throwing = {}) {
+    Probe* Add(SceneObject* object, const std::string& name, std::set<std::string> throwing = {}) {
         return object->AddComponent<Probe>(lab, name, std::move(throwing));
     }
     Lab lab;
@@ -96,7 +96,7 @@ TEST_P(LifecycleScenario, CallsInOrder) {
 const Scenario kScenarios[] = {
     {"AddedToActiveObject",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          t.Add(go, "a");
          lab.Frame();
          lab.Frame();
@@ -108,7 +108,7 @@ const Scenario kScenarios[] = {
      " | a.Update a.LateUpdate a.OnDisable a.OnDestroy |"},
     {"AddedToInactiveObjectThenActivated",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          go->SetActive(false);
          t.Add(go, "a");
          lab.Frame();
@@ -118,7 +118,7 @@ const Scenario kScenarios[] = {
      "| a.Awake a.OnEnable | a.Start a.Update a.LateUpdate"},
     {"DisabledBeforeItsObjectIsActivated",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          go->SetActive(false);
          auto* a = t.Add(go, "a");
          a->SetEnabled(false);
@@ -130,7 +130,7 @@ const Scenario kScenarios[] = {
      "a.Awake | a.OnEnable | a.Start a.Update a.LateUpdate"},
     {"DisabledAndReEnabled",
      [](auto& t, Lab& lab) {
-         auto* a = t.Add(GameObject::Create("go"), "a");
+         auto* a = t.Add(SceneObject::Create("go"), "a");
          lab.Frame();
          a->SetEnabled(false);
          lab.Frame();
@@ -140,7 +140,7 @@ const Scenario kScenarios[] = {
      "a.Awake a.OnEnable | a.Start a.Update a.LateUpdate a.OnDisable | a.OnEnable | a.Update a.LateUpdate"},
     {"DisabledBeforeItsFirstFrameStartsOnceReEnabled",
      [](auto& t, Lab& lab) {
-         auto* a = t.Add(GameObject::Create("go"), "a");
+         auto* a = t.Add(SceneObject::Create("go"), "a");
          a->SetEnabled(false);
          lab.Frame();
          a->SetEnabled(true);
@@ -149,10 +149,10 @@ const Scenario kScenarios[] = {
      "a.Awake a.OnEnable a.OnDisable | a.OnEnable | a.Start a.Update a.LateUpdate"},
     {"ParentDeactivatedAndReactivated",
      [](auto& t, Lab& lab) {
-         auto* parent = GameObject::Create("p");
-         auto* off = GameObject::Create("off", parent);
+         auto* parent = SceneObject::Create("p");
+         auto* off = SceneObject::Create("off", parent);
          off->SetActive(false);
-         t.Add(GameObject::Create("c", parent), "a");
+         t.Add(SceneObject::Create("c", parent), "a");
          t.Add(off, "b");  // its own flag keeps it inactive throughout
          lab.Frame();
          parent->SetActive(false);
@@ -163,9 +163,9 @@ const Scenario kScenarios[] = {
      "a.Awake a.OnEnable | a.Start a.Update a.LateUpdate a.OnDisable | a.OnEnable | a.Update a.LateUpdate"},
     {"MovedUnderAnInactiveParent",
      [](auto& t, Lab& lab) {
-         auto* parent = GameObject::Create("p");
+         auto* parent = SceneObject::Create("p");
          parent->SetActive(false);
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          t.Add(go, "a");
          lab.Frame();
          go->transform().SetParent(&parent->transform());
@@ -174,16 +174,16 @@ const Scenario kScenarios[] = {
      "a.Awake a.OnEnable | a.Start a.Update a.LateUpdate a.OnDisable |"},
     {"DisabledDuringUpdateOfAnother",
      [](auto& t, Lab& lab) {
-         auto* a = t.Add(GameObject::Create("one"), "a");
-         auto* b = t.Add(GameObject::Create("two"), "b");
+         auto* a = t.Add(SceneObject::Create("one"), "a");
+         auto* b = t.Add(SceneObject::Create("two"), "b");
          a->Once("Update", [b] { b->SetEnabled(false); });
          lab.Frame();
      },
      "a.Awake a.OnEnable b.Awake b.OnEnable | a.Start b.Start a.Update b.OnDisable a.LateUpdate"},
     {"DestroyedDuringUpdateOfAnother",
      [](auto& t, Lab& lab) {
-         auto* a = t.Add(GameObject::Create("one"), "a");
-         auto* two = GameObject::Create("two");
+         auto* a = t.Add(SceneObject::Create("one"), "a");
+         auto* two = SceneObject::Create("two");
          t.Add(two, "b");
          a->Once("Update", [two] { Object::Destroy(two); });
          lab.Frame();
@@ -193,10 +193,10 @@ const Scenario kScenarios[] = {
      " b.OnDisable b.OnDestroy | a.Update a.LateUpdate"},
     {"DestroyedImmediatelyDuringUpdateOfAnother",
      [](auto& t, Lab& lab) {
-         auto* a = t.Add(GameObject::Create("one"), "a");
-         auto* two = GameObject::Create("two");
+         auto* a = t.Add(SceneObject::Create("one"), "a");
+         auto* two = SceneObject::Create("two");
          t.Add(two, "b");
-         a->Once("Update", [two] { Object::DestroyImmediate(two); });
+         a->Once("Update", [two] { Object::DestroyAtOnce(two); });
          lab.Frame();
          lab.Frame();
      },
@@ -204,11 +204,11 @@ const Scenario kScenarios[] = {
      " | a.Update a.LateUpdate"},
     {"DestroyingAnObjectDestroysItsChildren",
      [](auto& t, Lab& lab) {
-         auto* parent = GameObject::Create("p");
-         auto* child = GameObject::Create("c", parent);
+         auto* parent = SceneObject::Create("p");
+         auto* child = SceneObject::Create("c", parent);
          t.Add(parent, "a");
          t.Add(child, "b");
-         t.Add(GameObject::Create("g", child), "d");
+         t.Add(SceneObject::Create("g", child), "d");
          Object::Destroy(parent);
          lab.Frame();
          lab.Frame();
@@ -218,18 +218,18 @@ const Scenario kScenarios[] = {
      " d.OnDisable d.OnDestroy b.OnDisable b.OnDestroy a.OnDisable a.OnDestroy |"},
     {"ChildTearingDownItsParentImmediately",
      [](auto& t, Lab& lab) {
-         auto* parent = GameObject::Create("p");
-         auto* child = GameObject::Create("c", parent);
+         auto* parent = SceneObject::Create("p");
+         auto* child = SceneObject::Create("c", parent);
          t.Add(parent, "a");
-         t.Add(child, "b")->Once("OnDestroy", [parent] { Object::DestroyImmediate(parent); });
-         Object::DestroyImmediate(child);
+         t.Add(child, "b")->Once("OnDestroy", [parent] { Object::DestroyAtOnce(parent); });
+         Object::DestroyAtOnce(child);
          lab.Frame();
      },
      "a.Awake a.OnEnable b.Awake b.OnEnable b.OnDisable b.OnDestroy a.OnDisable a.OnDestroy |"},
     {"DestroysItsOwnObjectImmediatelyDuringUpdate",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
-         t.Add(go, "a")->Once("Update", [go] { Object::DestroyImmediate(go); });
+         auto* go = SceneObject::Create("go");
+         t.Add(go, "a")->Once("Update", [go] { Object::DestroyAtOnce(go); });
          t.Add(go, "b");
          lab.Frame();
          lab.Frame();
@@ -238,7 +238,7 @@ const Scenario kScenarios[] = {
      " b.OnDisable b.OnDestroy |"},
     {"ComponentDestroyedAloneLeavesItsObject",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          auto* a = t.Add(go, "a");
          t.Add(go, "b");
          lab.Frame();
@@ -250,7 +250,7 @@ const Scenario kScenarios[] = {
      " | a.Update b.Update a.LateUpdate b.LateUpdate a.OnDisable a.OnDestroy | b.Update b.LateUpdate"},
     {"DisabledComponentIsDestroyedWithoutOnDisable",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          t.Add(go, "a")->SetEnabled(false);
          Object::Destroy(go);
          lab.Frame();
@@ -258,7 +258,7 @@ const Scenario kScenarios[] = {
      "a.Awake a.OnEnable a.OnDisable | a.OnDestroy"},
     {"NeverActiveComponentGetsNoOnDestroy",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          go->SetActive(false);
          t.Add(go, "a");
          Object::Destroy(go);
@@ -267,7 +267,7 @@ const Scenario kScenarios[] = {
      "|"},
     {"AddedDuringUpdateStartsNextFrame",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          auto* a = t.Add(go, "a");
          a->Once("Update", [&t, go] { t.Add(go, "b"); });
          lab.Frame();
@@ -277,7 +277,7 @@ const Scenario kScenarios[] = {
      " | b.Start a.Update b.Update a.LateUpdate b.LateUpdate"},
     {"ThrowingCallbacksAreLoggedAndTheOthersStillRun",
      [](auto& t, Lab& lab) {
-         auto* go = GameObject::Create("go");
+         auto* go = SceneObject::Create("go");
          t.Add(go, "a", {"Awake", "Start", "Update", "OnDisable", "OnDestroy"});
          t.Add(go, "b");
          lab.Frame();
@@ -304,10 +304,10 @@ struct Sized : Component {
 };
 
 TEST_F(ComponentLifecycle, AddAndGetComponentsByType) {
-    auto* go = GameObject::Create("go");
+    auto* go = SceneObject::Create("go");
     auto* sized = go->AddComponent<Sized>(7);
     EXPECT_EQ(sized->size, 7);
-    EXPECT_EQ(sized->gameObject(), go);
+    EXPECT_EQ(sized->sceneObject(), go);
     EXPECT_EQ(&sized->transform(), &go->transform());
 
     auto* derived = go->AddComponent<Derived>();
@@ -323,16 +323,16 @@ TEST_F(ComponentLifecycle, AddAndGetComponentsByType) {
     EXPECT_EQ(go->GetComponent<Base>(), derived);
     Engine::Get().Step(0.1f);
     EXPECT_EQ(go->GetComponent<Base>(), base);
-    Object::DestroyImmediate(base);
+    Object::DestroyAtOnce(base);
     EXPECT_EQ(go->GetComponent<Base>(), nullptr);
     EXPECT_EQ(go->components().size(), 1u);
 }
 
 TEST_F(ComponentLifecycle, FindInChildrenAndInTheLoadedScenes) {
-    auto* root = GameObject::Create("root");
-    auto* first = GameObject::Create("first", root);
-    auto* deep = GameObject::Create("deep", first);
-    auto* second = GameObject::Create("second", root);
+    auto* root = SceneObject::Create("root");
+    auto* first = SceneObject::Create("first", root);
+    auto* deep = SceneObject::Create("deep", first);
+    auto* second = SceneObject::Create("second", root);
     auto* inDeep = deep->AddComponent<Other>();
     second->AddComponent<Other>();
     EXPECT_EQ(root->GetComponentInChildren<Other>(), inDeep);  // depth first
@@ -346,52 +346,52 @@ TEST_F(ComponentLifecycle, FindInChildrenAndInTheLoadedScenes) {
     EXPECT_EQ(root->transform().GetChild(2), nullptr);
     EXPECT_EQ(root->transform().GetChild(-1), nullptr);
 
-    EXPECT_EQ(GameObject::FindObjectOfType<Base>(), nullptr);
-    auto* kept = GameObject::Create("kept");
-    GameObject::DontDestroyOnLoad(kept);
+    EXPECT_EQ(SceneObject::FindFirstOfType<Base>(), nullptr);
+    auto* kept = SceneObject::Create("kept");
+    SceneObject::KeepAcrossLoads(kept);
     auto* keptBase = kept->AddComponent<Derived>();
-    EXPECT_EQ(GameObject::FindObjectOfType<Base>(), keptBase);
-    EXPECT_EQ(GameObject::FindObjectOfType<Other>(), own);
+    EXPECT_EQ(SceneObject::FindFirstOfType<Base>(), keptBase);
+    EXPECT_EQ(SceneObject::FindFirstOfType<Other>(), own);
 
     // Find by name: active objects only, in the active scene and the kept objects.
-    auto* hidden = GameObject::Create("hidden");
+    auto* hidden = SceneObject::Create("hidden");
     hidden->SetActive(false);
     first->SetActive(false);
     struct Case {
         const char* name;
-        GameObject* expected;
+        SceneObject* expected;
     } cases[] = {{"root", root},
                  {"second", second},
                  {"kept", kept},
                  {"hidden", nullptr},
                  {"deep", nullptr} /* under an inactive parent */,
                  {"none", nullptr}};
-    for (auto& c : cases) EXPECT_EQ(GameObject::Find(c.name), c.expected) << c.name;
-    Object::DestroyImmediate(second);
-    EXPECT_EQ(GameObject::Find("second"), nullptr);
+    for (auto& c : cases) EXPECT_EQ(SceneObject::Find(c.name), c.expected) << c.name;
+    Object::DestroyAtOnce(second);
+    EXPECT_EQ(SceneObject::Find("second"), nullptr);
 }
 
 TEST_F(ComponentLifecycle, HandlesReportDestroyedObjects) {
     struct Case {
         const char* name;
-        std::function<void(GameObject* parent, GameObject* object, Component* component)> destroy;
+        std::function<void(SceneObject* parent, SceneObject* object, Component* component)> destroy;
         bool deferred;    // still alive until the end of the frame
         bool objectGoes;  // the object goes too, not only its component
     } cases[] = {
         {"DestroyObject", [](auto*, auto* o, auto*) { Object::Destroy(o); }, true, true},
         {"DestroyParent", [](auto* p, auto*, auto*) { Object::Destroy(p); }, true, true},
         {"DestroyComponent", [](auto*, auto*, auto* c) { Object::Destroy(c); }, true, false},
-        {"DestroyObjectImmediately", [](auto*, auto* o, auto*) { Object::DestroyImmediate(o); }, false, true},
-        {"DestroyParentImmediately", [](auto* p, auto*, auto*) { Object::DestroyImmediate(p); }, false, true},
-        {"DestroyComponentImmediately", [](auto*, auto*, auto* c) { Object::DestroyImmediate(c); }, false,
+        {"DestroyObjectImmediately", [](auto*, auto* o, auto*) { Object::DestroyAtOnce(o); }, false, true},
+        {"DestroyParentImmediately", [](auto* p, auto*, auto*) { Object::DestroyAtOnce(p); }, false, true},
+        {"DestroyComponentImmediately", [](auto*, auto*, auto* c) { Object::DestroyAtOnce(c); }, false,
          false},
         {"Reset", [](auto*, auto*, auto*) { Engine::Reset(); }, false, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* parent = GameObject::Create("p");
-        auto* object = GameObject::Create("o", parent);
-        Handle<GameObject> objectHandle(object);
+        auto* parent = SceneObject::Create("p");
+        auto* object = SceneObject::Create("o", parent);
+        Handle<SceneObject> objectHandle(object);
         Handle<Other> componentHandle(object->AddComponent<Other>());
         Engine::Get().Step(0.1f);
         c.destroy(parent, object, componentHandle.get());

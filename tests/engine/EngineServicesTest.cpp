@@ -15,11 +15,11 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Path.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "engine/UtcClock.h"
 #include "engine/Utf8.h"
 
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(EngineServices, OneFrameRunsItsPhasesInOrder) {
     SceneManager::RegisterScene("next", [] { journal.push_back("build"); });
-    auto* phases = GameObject::Create("go")->AddComponent<Phases>();
+    auto* phases = SceneObject::Create("go")->AddComponent<Phases>();
     phases->StartRoutine(Once("routine"));
     phases->onUpdate = [phases] {
         Object::Destroy(phases);
@@ -109,8 +109,8 @@ TEST_F(EngineServices, ThrowingFrameCallbacksAreLoggedAndTheFrameGoesOn) {
         Log::Subscribe([](const std::string& m, const std::string&, LogType type) {
             if (type == LogType::Exception) journal.push_back("exception:" + m);
         });
-        auto* kept = GameObject::Create("kept");
-        GameObject::DontDestroyOnLoad(kept);
+        auto* kept = SceneObject::Create("kept");
+        SceneObject::KeepAcrossLoads(kept);
         kept->AddComponent<Phases>();
         MainThread::Post([] { journal.push_back("posted"); });
         c.arrange();
@@ -175,7 +175,7 @@ TEST_F(EngineServices, PostQueueTakesPostsWhileFramesDrainIt) {
 }
 
 TEST_F(EngineServices, PostsMadeDuringADrainWaitForTheNextFrame) {
-    GameObject::Create("go")->AddComponent<Phases>();
+    SceneObject::Create("go")->AddComponent<Phases>();
     MainThread::Post([] {
         journal.push_back("first");
         MainThread::Post([] { journal.push_back("second"); });
@@ -338,11 +338,11 @@ TEST_F(EngineServices, ApplicationPlatformParsing) {
     struct Case {
         const char* text;
         bool ok;
-        RuntimePlatform platform;
+        PlatformKind platform;
     } cases[] = {
-        {"android", true, RuntimePlatform::Android},
-        {"ios", true, RuntimePlatform::IPhonePlayer},
-        {"desktop", true, RuntimePlatform::Desktop},
+        {"android", true, PlatformKind::Android},
+        {"ios", true, PlatformKind::Ios},
+        {"desktop", true, PlatformKind::Desktop},
         {"Android", false, {}},
         {"iphone", false, {}},
         {"", false, {}},
@@ -350,16 +350,16 @@ TEST_F(EngineServices, ApplicationPlatformParsing) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
-        RuntimePlatform out = RuntimePlatform::IPhonePlayer;
+        PlatformKind out = PlatformKind::Ios;
         EXPECT_EQ(Application::ParsePlatform(c.text, out), c.ok);
-        EXPECT_EQ(out, c.ok ? c.platform : RuntimePlatform::IPhonePlayer);  // untouched on failure
+        EXPECT_EQ(out, c.ok ? c.platform : PlatformKind::Ios);  // untouched on failure
         if (c.ok) {
             EXPECT_STREQ(Application::PlatformName(c.platform), c.text);
         }
     }
-    Application::SetPlatform(RuntimePlatform::Android);
-    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
-    Application::SetPlatform(RuntimePlatform::Desktop);
+    Application::SetPlatform(PlatformKind::Android);
+    EXPECT_EQ(Application::platform(), PlatformKind::Android);
+    Application::SetPlatform(PlatformKind::Desktop);
 }
 
 TEST_F(EngineServices, ApplicationLowMemoryOpenUrlAndQuit) {
@@ -378,7 +378,7 @@ TEST_F(EngineServices, ApplicationLowMemoryOpenUrlAndQuit) {
               (std::vector<std::string>{"https://example.org/app", "market://details?id=x"}));
 
     // Quit ends the player's loop after the frame that asked for it.
-    auto* phases = GameObject::Create("go")->AddComponent<Phases>();
+    auto* phases = SceneObject::Create("go")->AddComponent<Phases>();
     phases->onUpdate = [] { Application::Quit(); };
     Engine::Get().RunRealtime(0, 0, false);
     EXPECT_TRUE(Application::isQuitting());
@@ -394,11 +394,11 @@ TEST_F(EngineServices, ApplicationLowMemoryOpenUrlAndQuit) {
 
 TEST_F(EngineServices, ResetReturnsTheEngineToItsFirstState) {
     SceneManager::RegisterScene("next", [] { journal.push_back("build"); });
-    auto* phases = GameObject::Create("go")->AddComponent<Phases>();
+    auto* phases = SceneObject::Create("go")->AddComponent<Phases>();
     phases->StartRoutine(Once("routine"));
-    auto* kept = GameObject::Create("kept");
+    auto* kept = SceneObject::Create("kept");
     kept->AddComponent<Phases>();
-    GameObject::DontDestroyOnLoad(kept);
+    SceneObject::KeepAcrossLoads(kept);
     Engine::Get().Step(0.25f);
     SceneManager::LoadScene("next");
     Object::Destroy(phases);

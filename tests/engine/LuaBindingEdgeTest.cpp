@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 
@@ -76,7 +76,7 @@ struct World {
             .function("Pick", [](int32_t) { return std::string("int"); })
             .function("Pick", [](double) { return std::string("double"); })
             .function("Pick", [](std::string) { return std::string("string"); })
-            .function("Name", [](GameObject* g) { return Self(g)->name(); })
+            .function("Name", [](SceneObject* g) { return Self(g)->name(); })
             .function("Keep", [](std::shared_ptr<Tracked> t) { kept = std::move(t); })
             .function("ReadField",
                       [](LuaTable t, std::string key) {
@@ -248,7 +248,7 @@ TEST_F(LuaBindingEdgeTest, OverloadsFollowTheValueThatCameIn) {
 
 TEST_F(LuaBindingEdgeTest, EngineObjectsComeOutAsTheirBoundClassOnce) {
     World w;
-    GameObject* go = GameObject::Create("hero");
+    SceneObject* go = SceneObject::Create("hero");
     Probe* probe = go->AddComponent<Probe>();
     w.SetGlobal("asComponent", static_cast<Component*>(probe));
     w.SetGlobal("asObject", static_cast<Object*>(probe));
@@ -266,10 +266,10 @@ TEST_F(LuaBindingEdgeTest, EngineObjectsComeOutAsTheirBoundClassOnce) {
         {"return (tostring(asComponent):match('^[^:]+'))", "Test.Probe"},
         {"return asComponent:Ping() + asObject:Ping()", "84"},
         {"return go.name", "hero"},
-        {"return (tostring(go):match('^[^:]+'))", "VornEngine.GameObject"},
+        {"return (tostring(go):match('^[^:]+'))", "VornEngine.SceneObject"},
         // One box per object: == and rawequal hold whichever pointer type carried it.
         {"return rawequal(asComponent, asObject) and rawequal(asObject, asProbe)", "true"},
-        {"return rawequal(asProbe.gameObject, go) and asProbe.gameObject == go", "true"},
+        {"return rawequal(asProbe.sceneObject, go) and asProbe.sceneObject == go", "true"},
         {"return rawequal(go.transform, asProbe.transform)", "true"},
         {"return rawequal(go:GetComponent('Test.Probe'), asProbe)", "true"},
         {"return rawequal(c1, c2) and c1 == c2", "true"},
@@ -332,7 +332,7 @@ TEST_F(LuaBindingEdgeTest, SharedObjectsGoWithTheirState) {
 
 TEST_F(LuaBindingEdgeTest, DestroyedEngineObjectsRaiseAClearError) {
     World w;
-    GameObject* go = GameObject::Create("gone");
+    SceneObject* go = SceneObject::Create("gone");
     Probe* probe = go->AddComponent<Probe>();
     w.SetGlobal("go", go);
     w.SetGlobal("probe", probe);
@@ -348,7 +348,7 @@ TEST_F(LuaBindingEdgeTest, DestroyedEngineObjectsRaiseAClearError) {
         {"return tr.childCount", "!destroyed"},
         {"return tr:GetChild(0)", "!destroyed"},
         {"return host.Test.Echo.Name(go)", "!destroyed"},
-        {"return (tostring(go))", "VornEngine.GameObject (destroyed)"},
+        {"return (tostring(go))", "VornEngine.SceneObject (destroyed)"},
         {"return (tostring(tr))", "VornEngine.Transform (destroyed)"},
         {"return host.VornEngine.Object.IsDestroyed(probe) and host.VornEngine.Object.IsDestroyed(tr)",
          "true"},
@@ -361,23 +361,23 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
     const Case cases[] = {
         // Not ours, or not the class asked for: "bad argument" naming both.
         {"return host.Test.Echo.Name(io.stdout)",
-         "!bad argument #1 (VornEngine.GameObject expected, got userdata)"},
+         "!bad argument #1 (VornEngine.SceneObject expected, got userdata)"},
         {"return host.Test.Echo.Name(counter)",
-         "!bad argument #1 (VornEngine.GameObject expected, got Test.Counter)"},
-        {"return host.Test.Echo.Name({})", "!bad argument #1 (VornEngine.GameObject expected, got table)"},
+         "!bad argument #1 (VornEngine.SceneObject expected, got Test.Counter)"},
+        {"return host.Test.Echo.Name({})", "!bad argument #1 (VornEngine.SceneObject expected, got table)"},
         {"return host.Test.Echo.Name('hero')", "!got string"},
         {"return host.Test.Echo.Name(host.Test.Echo.Name)", "!got function"},
         {"return go.SetActive(counter, false)",
-         "!bad argument #1 (VornEngine.GameObject expected, got Test.Counter)"},
+         "!bad argument #1 (VornEngine.SceneObject expected, got Test.Counter)"},
         {"return go.SetActive(io.stdout, false)",
-         "!bad argument #1 (VornEngine.GameObject expected, got userdata)"},
-        {"return counter.Add(go, 1)", "!bad argument #1 (Test.Counter expected, got VornEngine.GameObject)"},
+         "!bad argument #1 (VornEngine.SceneObject expected, got userdata)"},
+        {"return counter.Add(go, 1)", "!bad argument #1 (Test.Counter expected, got VornEngine.SceneObject)"},
         {"return host.Test.Echo.Keep(counter)", "!bad argument #1 (Test.Tracked expected, got Test.Counter)"},
         // A foreign userdata dressed in a copy of our metatable is still not a box, and a box
         // whose metatable was emptied still is one.
         {"local mt = getmetatable(io.stdout) for k, v in pairs(getmetatable(go)) do mt[k] = v end "
          "return host.Test.Echo.Name(io.stdout)",
-         "!bad argument #1 (VornEngine.GameObject expected, got userdata)"},
+         "!bad argument #1 (VornEngine.SceneObject expected, got userdata)"},
         {"local mt = getmetatable(go) for k in pairs(mt) do if k ~= '__gc' then mt[k] = nil end end "
          "return host.Test.Echo.Name(go)",
          "hero"},
@@ -416,7 +416,7 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         Engine::Reset();
         World w;
         Counter counter;
-        w.SetGlobal("go", GameObject::Create("hero"));
+        w.SetGlobal("go", SceneObject::Create("hero"));
         w.SetGlobal("counter", &counter);
         w.SetGlobal("shared", std::make_shared<Tracked>());
         Expect(w, c);

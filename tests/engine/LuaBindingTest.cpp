@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 
@@ -151,11 +151,14 @@ TEST_F(LuaBindingTest, CallbacksAndInterfaces) {
     EXPECT_EQ(twice(7), 14);
 
     // A host function called inside a coroutine calls back into Lua, which may yield no more.
-    Class<Counter>(lua, "Test.Counter").function("Apply", [](std::function<int(int)> f, int x) { return f(x); });
-    EXPECT_EQ(Eval("local co = coroutine.wrap(function() "
-                   "local r = host.Test.Counter.Apply(function(v) return v + 1 end, 4) coroutine.yield(r) end) "
-                   "return co()"),
-              "5");
+    Class<Counter>(lua, "Test.Counter").function("Apply", [](std::function<int(int)> f, int x) {
+        return f(x);
+    });
+    EXPECT_EQ(
+        Eval("local co = coroutine.wrap(function() "
+             "local r = host.Test.Counter.Apply(function(v) return v + 1 end, 4) coroutine.yield(r) end) "
+             "return co()"),
+        "5");
 }
 
 TEST_F(LuaBindingTest, ReferencesReleasedOnMainThread) {
@@ -179,19 +182,19 @@ TEST_F(LuaBindingTest, ReferencesReleasedOnMainThread) {
 }
 
 TEST_F(LuaBindingTest, EngineObjectsAreHandles) {
-    GameObject* go = GameObject::Create("hero");
+    SceneObject* go = SceneObject::Create("hero");
     Probe* probe = go->AddComponent<Probe>();
     lua_pushnil(lua);
     Push(lua, static_cast<Component*>(probe));
     lua_setglobal(lua, "probe");
     lua_pop(lua, 1);
-    EXPECT_EQ(Eval("return probe.gameObject.name"), "hero");
-    EXPECT_EQ(Eval("return tostring(probe == probe.gameObject.transform.gameObject and false)"), "false");
+    EXPECT_EQ(Eval("return probe.sceneObject.name"), "hero");
+    EXPECT_EQ(Eval("return tostring(probe == probe.sceneObject.transform.sceneObject and false)"), "false");
     EXPECT_EQ(Eval("return host.VornEngine.Object.IsDestroyed(probe)"), "false");
     Object::Destroy(go);
     Engine::Get().Step(0.016f);
     EXPECT_EQ(Eval("return host.VornEngine.Object.IsDestroyed(probe)"), "true");
-    EXPECT_THROW(lua.DoString("local g = probe.gameObject"), LuaError);
+    EXPECT_THROW(lua.DoString("local g = probe.sceneObject"), LuaError);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "vorn-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        Application::SetPersistentDataPath(dir_.string());
+        Application::SetWritableDataPath(dir_.string());
         logId_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
             if (type == LogType::Error) errors_.push_back(message);
         });
@@ -375,7 +375,7 @@ TEST_F(PreferencesTest, FileCorruptedWhileOpenIsReplacedAtSaveWithNothingLost) {
 
 TEST_F(PreferencesTest, UnusableFolderKeepsValuesInMemoryAndNeverCrashes) {
     WriteFile(dir_ / "plain-file", "not a folder");
-    Application::SetPersistentDataPath((dir_ / "plain-file" / "data").string());
+    Application::SetWritableDataPath((dir_ / "plain-file" / "data").string());
     Preferences::SetString("a", "1");
     EXPECT_EQ(Preferences::GetString("a"), "1");
     Preferences::Save();
@@ -388,15 +388,15 @@ TEST_F(PreferencesTest, ChangedDataFolderOpensItsOwnStore) {
     Preferences::Save();
 
     fs::path second = dir_ / "nested" / "second";
-    Application::SetPersistentDataPath(second.string());
+    Application::SetWritableDataPath(second.string());
     EXPECT_FALSE(Preferences::HasKey("k"));
     Preferences::SetString("k", "second folder");
     Preferences::Save();
     EXPECT_TRUE(fs::exists(second / Preferences::kFileName));
 
-    Application::SetPersistentDataPath(dir_.string());
+    Application::SetWritableDataPath(dir_.string());
     EXPECT_EQ(Preferences::GetString("k"), "first folder");
-    Application::SetPersistentDataPath(second.string());
+    Application::SetWritableDataPath(second.string());
     EXPECT_EQ(Preferences::GetString("k"), "second folder");
     EXPECT_TRUE(errors_.empty());
 }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 
 namespace VornEngine {
 namespace {
@@ -66,11 +66,11 @@ protected:
         Log::Subscribe([](const std::string& message, const std::string&, LogType type) {
             if (type != LogType::Log) journal.push_back("log:" + message);
         });
-        object = GameObject::Create("host");
+        object = SceneObject::Create("host");
         host = object->AddComponent<Host>();
     }
     void TearDown() override { Engine::Reset(); }
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Host* host = nullptr;
 };
 
@@ -108,16 +108,19 @@ TEST_F(RoutineTest, WaitsSecondsOfGameTime) {
         float seconds;
         int64_t resumesInFrame;  // counted from the routine's start
     } cases[] = {
-        {"ExactSteps", 0, 0.25f, 1.0f, 4},    {"BetweenSteps", 0, 0.25f, 0.9f, 4},
-        {"OneLongFrame", 0, 2.0f, 1.0f, 1},   {"Zero", 0, 0.5f, 0.0f, 1},
-        {"StartedLater", 3, 0.125f, 0.5f, 4}, {"ManySmallFrames", 0, 1.0f / 64, 0.5f, 32},
+        {"ExactSteps", 0, 0.25f, 1.0f, 4},
+        {"BetweenSteps", 0, 0.25f, 0.9f, 4},
+        {"OneLongFrame", 0, 2.0f, 1.0f, 1},
+        {"Zero", 0, 0.5f, 0.0f, 1},
+        {"StartedLater", 3, 0.125f, 0.5f, 4},
+        {"ManySmallFrames", 0, 1.0f / 64, 0.5f, 32},
         // Float frame times summed in double: three frames of 0.1 s are 0.3 s, not a frame more.
         {"TenthsOfASecond", 0, 0.1f, 0.3f, 3},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Reset();
-        host = GameObject::Create("host")->AddComponent<Host>();
+        host = SceneObject::Create("host")->AddComponent<Host>();
         for (int i = 0; i < c.framesBefore; ++i) Engine::Get().Step(c.dt);
         int64_t frame = -1;
         double time = -1;
@@ -160,12 +163,12 @@ TEST_F(RoutineTest, WaitsForAnOperation) {
 }
 
 TEST_F(RoutineTest, WaitsForASceneLoadFromAKeptObject) {
-    SceneManager::RegisterScene("next", [] { GameObject::Create("built"); });
-    GameObject::DontDestroyOnLoad(object);
+    SceneManager::RegisterScene("next", [] { SceneObject::Create("built"); });
+    SceneObject::KeepAcrossLoads(object);
     host->StartRoutine(Await(SceneManager::LoadSceneAsync("next"), "load"));
     auto loaded = [] { return std::find(journal.begin(), journal.end(), "load-done") != journal.end(); };
     ASSERT_TRUE(Engine::Get().RunUntil(loaded, 10));
-    EXPECT_NE(GameObject::Find("built"), nullptr);
+    EXPECT_NE(SceneObject::Find("built"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "next");
 }
 
@@ -182,29 +185,29 @@ TEST_F(RoutineTest, StopsWithItsComponent) {
     struct Case {
         const char* name;
         // Runs inside the routine before its first wait, or (when null) `stop` runs between frames.
-        std::function<void(GameObject*, Host*)> inside;
-        std::function<void(GameObject*, Host*, RoutineId)> stop;
+        std::function<void(SceneObject*, Host*)> inside;
+        std::function<void(SceneObject*, Host*, RoutineId)> stop;
         int resumesAfterStop;
     } cases[] = {
         {"Disabled", nullptr, [](auto*, Host* h, RoutineId) { h->SetEnabled(false); }, 0},
-        {"ObjectDeactivated", nullptr, [](GameObject* o, auto*, RoutineId) { o->SetActive(false); }, 0},
-        {"ParentDeactivated", nullptr, [](GameObject* o, auto*, RoutineId) { o->parent()->SetActive(false); },
-         0},
+        {"ObjectDeactivated", nullptr, [](SceneObject* o, auto*, RoutineId) { o->SetActive(false); }, 0},
+        {"ParentDeactivated", nullptr,
+         [](SceneObject* o, auto*, RoutineId) { o->parent()->SetActive(false); }, 0},
         // A deferred destroy lets the component live out the frame.
         {"ComponentDestroyed", nullptr, [](auto*, Host* h, RoutineId) { Object::Destroy(h); }, 1},
-        {"ObjectDestroyed", nullptr, [](GameObject* o, auto*, RoutineId) { Object::Destroy(o); }, 1},
+        {"ObjectDestroyed", nullptr, [](SceneObject* o, auto*, RoutineId) { Object::Destroy(o); }, 1},
         {"ObjectDestroyedImmediately", nullptr,
-         [](GameObject* o, auto*, RoutineId) { Object::DestroyImmediate(o); }, 0},
+         [](SceneObject* o, auto*, RoutineId) { Object::DestroyAtOnce(o); }, 0},
         {"Stopped", nullptr, [](auto*, Host* h, RoutineId id) { h->StopRoutine(id); }, 0},
         {"AllStopped", nullptr, [](auto*, Host* h, RoutineId) { h->StopAllRoutines(); }, 0},
         {"DisablesItsOwnComponentFirst", [](auto*, Host* h) { h->SetEnabled(false); }, nullptr, 0},
-        {"DestroysItsOwnObjectFirst", [](GameObject* o, auto*) { Object::DestroyImmediate(o); }, nullptr, 0},
+        {"DestroysItsOwnObjectFirst", [](SceneObject* o, auto*) { Object::DestroyAtOnce(o); }, nullptr, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Reset();
-        auto* parent = GameObject::Create("parent");
-        auto* o = GameObject::Create("host", parent);
+        auto* parent = SceneObject::Create("parent");
+        auto* o = SceneObject::Create("host", parent);
         auto* h = o->AddComponent<Host>();
         auto released = std::make_shared<bool>(false);
         int resumes = 0;
@@ -231,7 +234,7 @@ TEST_F(RoutineTest, StopsWithItsComponent) {
 TEST_F(RoutineTest, StopOneRoutineLeavesTheOthers) {
     RoutineId a = host->StartRoutine(Frames("a", 3));
     host->StartRoutine(Frames("b", 2));
-    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    auto* other = SceneObject::Create("other")->AddComponent<Host>();
     other->StartRoutine(Frames("c", 1));
     host->StopRoutine(a);
     host->StopRoutine(a);  // twice is harmless
@@ -264,7 +267,7 @@ Routine Parent(Host* host, Host* elsewhere) {
 }
 
 TEST_F(RoutineTest, RoutineStartsAnother) {
-    auto* elsewhere = GameObject::Create("elsewhere")->AddComponent<Host>();
+    auto* elsewhere = SceneObject::Create("elsewhere")->AddComponent<Host>();
     host->StartRoutine(Parent(host, elsewhere));
     Engine::Get().RunFrames(3, 0.1f);
     // A routine started in the routine pass runs to its first wait at once and resumes only in

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 
 namespace VornEngine {
 namespace {
@@ -55,8 +55,8 @@ private:
     std::string name_;
 };
 
-GameObject* MakeProbed(const std::string& name, GameObject* parent = nullptr) {
-    auto* object = GameObject::Create(name, parent);
+SceneObject* MakeProbed(const std::string& name, SceneObject* parent = nullptr) {
+    auto* object = SceneObject::Create(name, parent);
     object->AddComponent<Probe>(name);
     return object;
 }
@@ -80,11 +80,11 @@ TEST_F(SceneManagerTest, RegisteredScenes) {
     EXPECT_FALSE(SceneManager::IsRegistered("Next"));
     EXPECT_FALSE(SceneManager::IsRegistered(""));
     // A second registration replaces the builder.
-    SceneManager::RegisterScene("next", [] { GameObject::Create("second"); });
+    SceneManager::RegisterScene("next", [] { SceneObject::Create("second"); });
     SceneManager::LoadScene("next");
     Engine::Get().Step(0.1f);
-    EXPECT_NE(GameObject::Find("second"), nullptr);
-    EXPECT_EQ(GameObject::Find("n"), nullptr);
+    EXPECT_NE(SceneObject::Find("second"), nullptr);
+    EXPECT_EQ(SceneObject::Find("n"), nullptr);
 }
 
 struct LoadCase {
@@ -140,10 +140,10 @@ TEST_F(SceneManagerTest, LoadDestroysTheOldSceneAndKeepsDontDestroyOnLoadObjects
     MakeProbed("oldChild", old);
     auto* kept = MakeProbed("kept");
     MakeProbed("keptChild", kept);
-    GameObject::DontDestroyOnLoad(kept);
+    SceneObject::KeepAcrossLoads(kept);
     auto* notKept = MakeProbed("notKept", old);
-    GameObject::DontDestroyOnLoad(notKept);  // only roots can be kept
-    Handle<GameObject> oldHandle(old), notKeptHandle(notKept), keptHandle(kept);
+    SceneObject::KeepAcrossLoads(notKept);  // only roots can be kept
+    Handle<SceneObject> oldHandle(old), notKeptHandle(notKept), keptHandle(kept);
     Frame();
     journal.clear();
 
@@ -157,7 +157,7 @@ TEST_F(SceneManagerTest, LoadDestroysTheOldSceneAndKeepsDontDestroyOnLoadObjects
     EXPECT_FALSE(notKeptHandle);
     ASSERT_TRUE(keptHandle);
     EXPECT_EQ(kept->scene(), Engine::Get().persistentScene());
-    EXPECT_EQ(GameObject::Find("keptChild")->parent(), kept);
+    EXPECT_EQ(SceneObject::Find("keptChild")->parent(), kept);
 
     // The kept objects go on running in the new scene and through further loads.
     SceneManager::LoadScene("next");
@@ -170,7 +170,7 @@ TEST_F(SceneManagerTest, LoadDestroysTheOldSceneAndKeepsDontDestroyOnLoadObjects
 
 TEST_F(SceneManagerTest, UnknownSceneLogsAnErrorAndKeepsTheScene) {
     auto* old = MakeProbed("old");
-    Handle<GameObject> oldHandle(old);
+    Handle<SceneObject> oldHandle(old);
     SceneManager::LoadScene("nowhere");
     auto op = SceneManager::LoadSceneAsync("nowhere either");
     op->OnCompleted([] { journal.push_back("done"); });
@@ -190,7 +190,7 @@ TEST_F(SceneManagerTest, UnknownSceneLogsAnErrorAndKeepsTheScene) {
 TEST_F(SceneManagerTest, DestroysAskedForWhileTheOldSceneIsTornDown) {
     auto* other = MakeProbed("other");
     auto* kept = MakeProbed("kept");
-    GameObject::DontDestroyOnLoad(kept);
+    SceneObject::KeepAcrossLoads(kept);
     auto* old = MakeProbed("old");
     // The old scene's roots go last first: "old" is torn down before "other".
     old->GetComponent<Probe>()->onDestroy = [old, other, kept] {
@@ -198,7 +198,7 @@ TEST_F(SceneManagerTest, DestroysAskedForWhileTheOldSceneIsTornDown) {
         Object::Destroy(other);
         Object::Destroy(kept);
     };
-    Handle<GameObject> keptHandle(kept);
+    Handle<SceneObject> keptHandle(kept);
     Frame();
     journal.clear();
     SceneManager::LoadScene("next");

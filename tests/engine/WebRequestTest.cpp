@@ -7,8 +7,8 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/TempFolder.h"
 
@@ -89,7 +89,7 @@ Routine Fetch(std::string uri, std::string* out) {
 }
 
 TEST_F(WebRequestTest, ARoutineWaitsForIt) {
-    auto* c = GameObject::Create("loader")->AddComponent<Component>();
+    auto* c = SceneObject::Create("loader")->AddComponent<Component>();
     std::string text;
     c->StartRoutine(Fetch(server_->Url("page.txt"), &text));
     ASSERT_TRUE(StepUntil([&] { return !text.empty(); }));

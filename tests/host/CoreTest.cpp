@@ -6,8 +6,8 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Core.h"
@@ -63,12 +63,12 @@ TEST_F(CoreTest, GetUnicodeEscapesEveryUnitOutsidePrintableAscii) {
 
 TEST_F(CoreTest, GetPlatformIdOfEachPlatform) {
     struct Case {
-        RuntimePlatform platform;
+        PlatformKind platform;
         const char* id;
     } cases[] = {
-        {RuntimePlatform::Android, "11"},
-        {RuntimePlatform::IPhonePlayer, "8"},
-        {RuntimePlatform::Desktop, "2"},
+        {PlatformKind::Android, "11"},
+        {PlatformKind::Ios, "8"},
+        {PlatformKind::Desktop, "2"},
     };
     for (const auto& c : cases) {
         Application::SetPlatform(c.platform);
@@ -84,7 +84,7 @@ TEST_F(CoreTest, LoadOnlyWarnsAndNeverCalls) {
     lua.DoString(R"(
         called = false
         C.Load('ui/main', {}, function() called = true end, 'lab')
-        C.Load('ui/main', 'GameObject', function() called = true end))");
+        C.Load('ui/main', 'SceneObject', function() called = true end))");
     Engine::Get().RunFrames(3, 0.1f);
     EXPECT_EQ(Eval("return called"), "false");
     EXPECT_EQ(warnings, (std::vector<std::string>(2, "Qel.Core.Core.Load only in Editor mode")));
@@ -92,7 +92,7 @@ TEST_F(CoreTest, LoadOnlyWarnsAndNeverCalls) {
 
 TEST_F(CoreTest, CacheIsATableThatForgetsDestroyedObjects) {
     EXPECT_EQ(Eval("return type(C.cache) .. ' ' .. tostring(next(C.cache))"), "table nil");
-    lua.DoString("g = host.VornEngine.GameObject.New('kept') C.cache = {a = g}");
+    lua.DoString("g = host.VornEngine.SceneObject.New('kept') C.cache = {a = g}");
     EXPECT_EQ(Eval("return C.cache.a == g"), "true");
     lua.DoString("host.VornEngine.Object.Destroy(g)");
     Engine::Get().Step(0.1f);

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Extension.lua.h"
@@ -90,7 +90,7 @@ TEST_F(ExtensionLuaTest, OperationsGiveTheirResults) {
         {"return E.dhsecret()", ""},
         {"return E.dhexchange('anything')", ""},
         {"return E.IsNull(nil)", "true"},
-        {"return E.IsNull(host.VornEngine.GameObject.New('g'))", "false"},
+        {"return E.IsNull(host.VornEngine.SceneObject.New('g'))", "false"},
         {"return E.ByteToOctString", "nil"},  // private
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.body), c.expected) << c.body;
@@ -122,7 +122,7 @@ TEST_F(ExtensionLuaTest, FailuresAreLuaErrors) {
 }
 
 TEST_F(ExtensionLuaTest, IsNullOfADestroyedObject) {
-    lua.DoString("g = host.VornEngine.GameObject.New('g') host.VornEngine.Object.Destroy(g)");
+    lua.DoString("g = host.VornEngine.SceneObject.New('g') host.VornEngine.Object.Destroy(g)");
     EXPECT_EQ(Eval("return E.IsNull(g)"), "false");  // destroyed at the end of the frame
     Engine::Get().Step(0.1f);
     EXPECT_EQ(Eval("return E.IsNull(g)"), "true");

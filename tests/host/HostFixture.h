@@ -23,8 +23,8 @@ protected:
         VornEngine::Lua::LuaBinders::Add(&ZVFwk::Core::RegisterHostBindings);
         P = tmp / "data";
         D = tmp / "x/y/project";
-        VornEngine::Application::SetPersistentDataPath(P);
-        VornEngine::Application::SetDataPath(D);
+        VornEngine::Application::SetWritableDataPath(P);
+        VornEngine::Application::SetProjectDataPath(D);
         logId = VornEngine::Log::Subscribe(
             [this](const std::string& m, const std::string&, VornEngine::LogType) { logged.push_back(m); });
     }

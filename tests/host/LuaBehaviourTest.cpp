@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/DestroyEvent.h"
@@ -59,7 +59,7 @@ constexpr const char* kFramework = R"(
         }
     end
     Lua = host.ZVFwk.Core.Lua
-    New = host.VornEngine.GameObject.New
+    New = host.VornEngine.SceneObject.New
     Destroy = host.VornEngine.Object.Destroy
 )";
 
@@ -125,7 +125,7 @@ TEST_F(LuaBehaviourTest, AddComponentTakesTheThreeFullClassNamesOnly) {
             Run("return Lua.AddComponent(New('" + object + "'), '" + std::string(c.name) + "')");
         EXPECT_EQ(result.substr(0, std::string(c.result).size()), c.result) << c.name;
         size_t expected = std::string(c.result) == "nil" ? 0 : 1;
-        EXPECT_EQ(GameObject::Find(object)->components().size(), expected) << c.name;
+        EXPECT_EQ(SceneObject::Find(object)->components().size(), expected) << c.name;
     }
     EXPECT_NE(ErrorOf("Lua.AddComponent(nil, 'ZVFwk.Core.DestroyEvent')").find("no scene object"),
               std::string::npos);
@@ -138,9 +138,9 @@ TEST_F(LuaBehaviourTest, AddComponentTwiceReturnsTheOneComponent) {
                       "') local b = Lua.AddComponent(g, '" + name + "') return rawequal(a, b)"),
                   "true")
             << name;
-        auto* g = GameObject::Find("twice");
+        auto* g = SceneObject::Find("twice");
         EXPECT_EQ(g->components().size(), 1u) << name;
-        Object::DestroyImmediate(g);
+        Object::DestroyAtOnce(g);
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(LuaBehaviourTest, DestroyEventsInTheOrderTheEngineDestroys) {
     };
     SceneManager::RegisterScene("next", [] {});
     for (const auto& c : cases) {
-        std::string id = Run(std::string("g = New('tracked') ") + c.add + " return g:GetInstanceID()");
+        std::string id = Run(std::string("g = New('tracked') ") + c.add + " return g:instanceId()");
         Frame();
         Events();
         if (c.byScene)
@@ -282,7 +282,7 @@ TEST_F(LuaBehaviourTest, DestroyEventsInTheOrderTheEngineDestroys) {
 }
 
 TEST_F(LuaBehaviourTest, LoadStringCompilesInTheSharedMachine) {
-    auto* g = GameObject::Create("loader");
+    auto* g = SceneObject::Create("loader");
     VornEngine::Lua::PushObject(ZVLuaEnv::sEnv(), g->AddComponent<LoadLuaString>());
     lua_setglobal(ZVLuaEnv::sEnv(), "ls");
     struct Case {
@@ -299,9 +299,9 @@ TEST_F(LuaBehaviourTest, LoadStringCompilesInTheSharedMachine) {
 }
 
 TEST_F(LuaBehaviourTest, ScriptsWalkTheBindingRecords) {
-    auto* view = GameObject::Create("view");
-    auto* button = GameObject::Create("button", view);
-    auto* label = GameObject::Create("label", view);
+    auto* view = SceneObject::Create("view");
+    auto* button = SceneObject::Create("button", view);
+    auto* label = SceneObject::Create("label", view);
     auto* buttonUi = button->AddComponent<LuaUIBehaveour>();
     auto* seek = view->AddComponent<GameObjectSeek>();
     seek->gameObjectBinds = {{button, "btn", "ZVFwk.Core.LuaUIBehaveour"}, {label, "lbl", "Text"}};
@@ -340,7 +340,7 @@ TEST_F(LuaBehaviourTest, ScriptsWalkTheBindingRecords) {
             tostring(#link.selectableList), tostring(rawequal(link.objList[1], b)), table.concat(coms)}, '|'))"),
               "btn|the OK button|button|true|0|true|true=ui");
 
-    Object::DestroyImmediate(label);  // a destroyed object reads as nil, never as a dangling one
+    Object::DestroyAtOnce(label);  // a destroyed object reads as nil, never as a dangling one
     EXPECT_EQ(Run("return tostring(seek.gameObjectBinds[2].gameObject)"), "nil");
 }
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/GameObject.h"
 #include "engine/Path.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "engine/UtcClock.h"
 #include "engine/lua/LuaBinding.h"
 #include "tests/host/HostFixture.h"
@@ -46,8 +46,8 @@ protected:
         return r;
     }
     std::string Calls() { return Eval("table.concat(calls, ', ')"); }
-    GameObject* MainObject() {
-        GameObject* go = GameObject::Create("Main");
+    SceneObject* MainObject() {
+        SceneObject* go = SceneObject::Create("Main");
         go->AddComponent<MainBehaviour>();
         return go;
     }
@@ -108,7 +108,7 @@ TEST_F(ZVLuaEnvTest, MainBehaviourDrivesTheFrameworkEveryFrame) {
     Engine::Get().RunFrames(3, 0.25f);
     EXPECT_EQ(Calls(),
               "init vorn " + ZVLuaEnv::RUN_LUA_PATH() + " 4, start, late 0.250, late 0.250, late 0.250");
-    EXPECT_EQ(Application::sleepTimeout(), SleepTimeout::NeverSleep);
+    EXPECT_EQ(Application::sleepTimeout(), ScreenSleep::Never);
     EXPECT_EQ(Application::targetFrameRate(), 60);
     EXPECT_TRUE(MainBehaviour::startSucceeded());
 }
@@ -140,18 +140,18 @@ TEST_F(ZVLuaEnvTest, AFailingStartIsLoggedAndTheEngineGoesOn) {
         bool found = false;
         for (auto& m : logged) found |= m.find(c.fragment) != std::string::npos;
         EXPECT_TRUE(found);
-        EXPECT_NE(Application::sleepTimeout(), SleepTimeout::NeverSleep);
+        EXPECT_NE(Application::sleepTimeout(), ScreenSleep::Never);
         EXPECT_NE(Application::targetFrameRate(), 60);
     }
 }
 
 TEST_F(ZVLuaEnvTest, LowMemoryReachesTheLuaCallbackWhileTheBehaviourLives) {
-    GameObject* go = MainObject();
+    SceneObject* go = MainObject();
     Engine::Get().Step(0.1f);
     lua_State* L = ZVLuaEnv::sEnv();
     ASSERT_EQ(luaL_dostring(L, R"(
         low = 0
-        local main = host.VornEngine.GameObject.Find("Main"):GetComponent("ZVFwk.Core.MainBehaviour")
+        local main = host.VornEngine.SceneObject.Find("Main"):GetComponent("ZVFwk.Core.MainBehaviour")
         main.OnLowMemory_func = function() low = low + 1 end
     )"),
               LUA_OK)
@@ -169,12 +169,12 @@ TEST_F(ZVLuaEnvTest, LaunchHandleLogWritesBothFiles) {
     tzset();
     // 2024-05-01 09:05:03 UTC in 100 ns ticks.
     VirtualUtcClock clock(638'501'511'030'000'000);
-    GameObject* go = MainObject();
+    SceneObject* go = MainObject();
     Engine::Get().Step(0.1f);
     auto* main = go->GetComponent<MainBehaviour>();
-    luaL_dostring(
-        ZVLuaEnv::sEnv(),
-        "host.VornEngine.GameObject.Find('Main'):GetComponent('ZVFwk.Core.MainBehaviour'):LaunchHandleLog()");
+    luaL_dostring(ZVLuaEnv::sEnv(),
+                  "host.VornEngine.SceneObject.Find('Main'):GetComponent('ZVFwk.Core.MainBehaviour'):"
+                  "LaunchHandleLog()");
     std::string stamp =
         "2024-05-01_09\xEF\xBC\x9A"
         "05\xEF\xBC\x9A"

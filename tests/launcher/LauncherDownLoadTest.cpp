@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/UtcClock.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
@@ -66,7 +66,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        GameObject* o = GameObject::Create("launcher");
+        SceneObject* o = SceneObject::Create("launcher");
         ui = LauncherUI::CreateLayout(o);
         launcher = o->AddComponent<Launcher>();
         launcher->launcherUI = ui;
@@ -272,19 +272,19 @@ TEST_F(LauncherDownLoadTest, TheQueueRunsItsItemsInOrder) {
     ASSERT_TRUE(Pump([&] { return finished > 0; }));
     EXPECT_EQ(order, (std::vector<std::string>{"q1.bin 1/3", "q2.bin 2/3", "q3.bin 3/3"}));
     EXPECT_EQ(ui->speed_text->text, "");
-    EXPECT_FLOAT_EQ(ui->progressImg->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(ui->progressImg->fill(), 1);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(LauncherDownLoad::down_ex_list.size(), 3u);  // walked, not emptied
 }
 
 TEST_F(LauncherDownLoadTest, AnEmptyQueueEndsAtOnce) {
     EXPECT_EQ(LauncherDownLoad::GetDownLoadSize(), 0);
-    ui->progressImg->SetFillAmount(0.2f);
+    ui->progressImg->SetFill(0.2f);
     ui->speed_text->text = "old";
     int finished = 0;
     LauncherDownLoad::execute_down_ex_list(0, [&] { ++finished; });
     EXPECT_EQ(finished, 1);
-    EXPECT_FLOAT_EQ(ui->progressImg->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(ui->progressImg->fill(), 1);
     EXPECT_EQ(ui->proText->text, "100%");
     EXPECT_EQ(ui->speed_text->text, "");
     LauncherDownLoad::execute_down_ex_list(5, nullptr);  // past the end, without a callback

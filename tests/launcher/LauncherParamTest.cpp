@@ -9,8 +9,8 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Downloader.h"
@@ -61,14 +61,14 @@ protected:
         data_ = tmp_ / "data";
         package_ = tmp_ / "my package/StreamingAssets";
         fs::create_directories(package_);
-        Application::SetPersistentDataPath(data_);
-        Application::SetStreamingAssetsPath(package_);
-        Application::SetPlatform(VornEngine::RuntimePlatform::Desktop);
+        Application::SetWritableDataPath(data_);
+        Application::SetPackagePath(package_);
+        Application::SetPlatform(VornEngine::PlatformKind::Desktop);
         ResetFields();
     }
     void TearDown() override {
         Engine::Reset();
-        Application::SetPlatform(VornEngine::RuntimePlatform::Desktop);
+        Application::SetPlatform(VornEngine::PlatformKind::Desktop);
         ResetFields();
         Fwk::Util::Downloader::ignore_down_verify = false;
     }
@@ -87,7 +87,7 @@ protected:
     bool Load() {
         LauncherTool::Init();
         bool called = false;
-        auto* go = VornEngine::GameObject::Create("launcher");
+        auto* go = VornEngine::SceneObject::Create("launcher");
         auto* c = go->AddComponent<VornEngine::Component>();
         c->StartRoutine(LauncherTool::loadLocalData([&] { called = true; }));
         Engine::Get().RunUntil([&] { return called; }, 10);
@@ -122,12 +122,12 @@ TEST_F(LauncherParamTest, InitSetsEveryFolderAndCreatesNone) {
 
 TEST_F(LauncherParamTest, PlatformSegment) {
     struct Case {
-        VornEngine::RuntimePlatform platform;
+        VornEngine::PlatformKind platform;
         const char* segment;
     } cases[] = {
-        {VornEngine::RuntimePlatform::Desktop, "android"},
-        {VornEngine::RuntimePlatform::Android, "android"},
-        {VornEngine::RuntimePlatform::IPhonePlayer, "ios"},
+        {VornEngine::PlatformKind::Desktop, "android"},
+        {VornEngine::PlatformKind::Android, "android"},
+        {VornEngine::PlatformKind::Ios, "ios"},
     };
     for (auto& c : cases) {
         Application::SetPlatform(c.platform);
@@ -208,7 +208,7 @@ TEST_F(LauncherParamLuaTest, ScriptsReachEveryClassByName) {
         {"return host.LauncherTool.getOSSPlatformString()", "android"},
         {"return host.LauncherTool.platformWin", "win"},
         {"host.LauncherTool.Init() return host.LauncherTool.dst_ab == "
-         "host.VornEngine.Application.persistentDataPath .. '/ver_data/ab'",
+         "host.VornEngine.Application.writableDataPath .. '/ver_data/ab'",
          "true"},
         {"return host.Param_config.apk_ver", "9"},
         {"return host.Param_config.Param_config_json", "{}"},
@@ -241,7 +241,7 @@ TEST_F(LauncherParamLuaTest, ScriptsWriteThroughToTheHost) {
     EXPECT_EQ(Launcher_param::onlineParamDic.at("list").ToText(), R"(["a","b"])");
 
     VornTest::WriteFile(package_ + "/Param_config.json", R"({"apk_ver":"12"})");
-    auto* go = VornEngine::GameObject::Create("launcher");
+    auto* go = VornEngine::SceneObject::Create("launcher");
     auto* comp = go->AddComponent<VornEngine::Component>();
     VornEngine::Lua::Stack<VornEngine::Component*>::Push(lua_, comp);
     lua_setglobal(lua_, "comp");

@@ -12,11 +12,11 @@
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/SceneObject.h"
 #include "engine/ScriptedActivity.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/SkeletonPlayer.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Language_config.h"
@@ -43,7 +43,7 @@ protected:
         Log::SetEcho(false);
         logId =
             Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
-        holder = GameObject::Create("launcher_ui");
+        holder = SceneObject::Create("launcher_ui");
         ui = LauncherUI::CreateLayout(holder);
         Engine::Get().Step(0.01f);  // starts the view
     }
@@ -93,7 +93,7 @@ protected:
             } else if (verb == "tap") {
                 std::string which;
                 words >> which;
-                GameObject* button = which == "ok" ? ui->ok_btn.get() : ui->cancel_btn.get();
+                SceneObject* button = which == "ok" ? ui->ok_btn.get() : ui->cancel_btn.get();
                 button->GetComponent<Button>()->Click();
             } else if (verb == "wait") {
                 float seconds = 0;
@@ -131,7 +131,7 @@ protected:
 
     int logId = 0;
     std::vector<std::string> logs;
-    GameObject* holder = nullptr;
+    SceneObject* holder = nullptr;
     LauncherUI* ui = nullptr;
     Vector3 okHome{140, -110, 0};  // where CreateLayout puts the OK button
     std::vector<std::string> calls;
@@ -142,7 +142,7 @@ TEST_F(LauncherUITest, StartsHiddenWithAFullBarAndTheButtonLabels) {
     EXPECT_FALSE(DialogShown());
     EXPECT_FALSE(ui->isShowDialog());
     EXPECT_EQ(ui->progressText->text, "1/1");
-    EXPECT_FLOAT_EQ(ui->progressImg->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(ui->progressImg->fill(), 1.0f);
     EXPECT_EQ(ui->btngo->text, "确定");
     EXPECT_EQ(ui->btnclead->text, "取消");
 }
@@ -281,12 +281,12 @@ TEST_F(LauncherUITest, ProgressModes) {
         ui->progressText->text = "c0";
         ui->proText->text = "p0";
         ui->speed_text->text = "s0";
-        ui->progressImg->SetFillAmount(0.5f);
+        ui->progressImg->SetFill(0.5f);
         c.call(ui);
         EXPECT_EQ(ui->progressText->text, c.expected.counter);
         EXPECT_EQ(ui->proText->text, c.expected.percent);
         EXPECT_EQ(ui->speed_text->text, c.expected.speed);
-        EXPECT_FLOAT_EQ(ui->progressImg->fillAmount(), c.expected.fill);
+        EXPECT_FLOAT_EQ(ui->progressImg->fill(), c.expected.fill);
     }
 }
 
@@ -304,11 +304,11 @@ TEST_F(LauncherUITest, TheVideoHidesNearItsEndOnceItIsPrepared) {
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameCount << " frames, at " << c.frame);
         VideoPlayer* video = ui->videoPlayer.get();
-        video->gameObject()->SetActive(true);
+        video->sceneObject()->SetActive(true);
         video->frameCount = c.frameCount;
         video->frame = c.frame;
         Engine::Get().Step(0.01f);
-        EXPECT_EQ(!video->gameObject()->activeSelf(), c.hidden);
+        EXPECT_EQ(!video->sceneObject()->activeSelf(), c.hidden);
     }
 }
 
@@ -317,28 +317,28 @@ TEST_F(LauncherUITest, APlayingVideoHidesItselfBeforeItsLastFrames) {
     video->Prepare(60, 30);  // two seconds
     video->Play();
     Engine::Get().Step(1.0f);
-    EXPECT_TRUE(video->gameObject()->activeSelf());
+    EXPECT_TRUE(video->sceneObject()->activeSelf());
     Engine::Get().Step(0.9f);  // frame 57 of 60
     Engine::Get().Step(0.01f);
-    EXPECT_FALSE(video->gameObject()->activeSelf());
+    EXPECT_FALSE(video->sceneObject()->activeSelf());
 }
 
 TEST_F(LauncherUITest, TheAnimationLoopsOnEveryCompletion) {
-    GameObject* o = GameObject::Create("spine");
-    auto* animation = o->AddComponent<SkeletonAnimation>();
+    SceneObject* o = SceneObject::Create("spine");
+    auto* animation = o->AddComponent<SkeletonPlayer>();
     animation->animationState().SetAnimation(0, "intro", false);
     auto* looper = o->AddComponent<LauncherSpine>();
     looper->spine = animation;
     Engine::Get().Step(0.01f);
     for (int i = 1; i <= 3; ++i) {
         animation->animationState().CompleteTrack(0);
-        TrackEntry* now = animation->animationState().GetCurrent(0);
+        SkeletonTrack* now = animation->animationState().GetCurrent(0);
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(now->animationName, "animation");
         EXPECT_TRUE(now->loop);
         EXPECT_EQ(animation->animationState().setCount(), 1 + i);
     }
-    GameObject::Create("no_spine")->AddComponent<LauncherSpine>();
+    SceneObject::Create("no_spine")->AddComponent<LauncherSpine>();
     Engine::Get().Step(0.01f);  // nothing to loop: starts quietly
 }
 
@@ -457,19 +457,19 @@ TEST_F(LauncherUITest, TheScriptsDriveTheViewAndReadTheTexts) {
     lua.DoString("assert(pressed == 1 and shown == true)");
     lua.DoString("ui:setProgressEX(0.5, nil) ui:setTip('tip')");
     EXPECT_EQ(ui->tipText->text, "tip");
-    EXPECT_FLOAT_EQ(ui->progressImg->fillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(ui->progressImg->fill(), 0.5f);
 }
 
 class PermissionDialogTest : public LauncherUITest {
 protected:
     void SetUp() override {
         LauncherUITest::SetUp();
-        Application::SetPlatform(RuntimePlatform::Android);
+        Application::SetPlatform(PlatformKind::Android);
         activity = std::make_shared<ScriptedActivity>();
         activity->SetAnswer("CommonInterface", std::string(""));
         AndroidBridge::SetCurrentActivity(activity);
         // The bridge sits on the view's object; the view finds it when it starts.
-        holder = GameObject::Create("launcher_ui_with_bridge");
+        holder = SceneObject::Create("launcher_ui_with_bridge");
         holder->AddComponent<LocalVornToPlatform>();
         ui = LauncherUI::CreateLayout(holder);
         Engine::Get().Step(0.01f);

@@ -8,11 +8,11 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/HttpClient.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SceneObject.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherDownLoad.h"
 #include "launcher/LauncherTool.h"
@@ -49,8 +49,8 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Application::SetPersistentDataPath(data.str());
-        GameObject* o = GameObject::Create("launcher");
+        Application::SetWritableDataPath(data.str());
+        SceneObject* o = SceneObject::Create("launcher");
         ui = LauncherUI::CreateLayout(o);
         Launcher* launcher = o->AddComponent<Launcher>();
         launcher->launcherUI = ui;

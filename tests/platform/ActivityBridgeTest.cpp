@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/AndroidBridge.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Screen.h"
-#include "engine/TouchScreenKeyboard.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/ScriptedActivity.h"
+#include "engine/SoftKeyboard.h"
+#include "engine/UiScaler.h"
 #include "platform/LocalVornToPlatform.h"
 #include "platform/VornToPlatform.h"
 
@@ -190,7 +190,7 @@ protected:
         AndroidBridge::Reset();
         Application::Reset();
         Screen::Reset();
-        TouchScreenKeyboard::SetHideInput(false);
+        SoftKeyboard::SetHideInput(false);
         Engine::Reset();
     }
     // A new scene with both bridges on one object, a new scripted activity, on Android.
@@ -201,12 +201,12 @@ protected:
         Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
             if (t == LogType::Error) errors.push_back(m);
         });
-        Application::SetPlatform(RuntimePlatform::Android);
+        Application::SetPlatform(PlatformKind::Android);
         Screen::Reset();
-        TouchScreenKeyboard::SetHideInput(false);
+        SoftKeyboard::SetHideInput(false);
         activity = std::make_shared<ScriptedActivity>();
         AndroidBridge::SetCurrentActivity(activity);
-        GameObject* holder = GameObject::Create("platform");
+        SceneObject* holder = SceneObject::Create("platform");
         local = holder->AddComponent<Local>();
         game = holder->AddComponent<Game>();
     }
@@ -261,7 +261,7 @@ protected:
             try {
                 row.call(bridge, Text("{}"));
                 ADD_FAILURE() << "no error";
-            } catch (const AndroidJavaException& e) {
+            } catch (const JavaException& e) {
                 EXPECT_EQ(std::string(e.what()), std::string("java.lang.IllegalStateException: ") + row.name);
             }
             EXPECT_EQ(activity->calls().size(), 1u);
@@ -284,7 +284,7 @@ TEST_F(ActivityBridgeTest, GameBridgeCallsEveryMethodAsItsTableSays) {
 }
 
 TEST_F(ActivityBridgeTest, OffAndroidNothingReachesTheActivity) {
-    for (RuntimePlatform p : {RuntimePlatform::Desktop, RuntimePlatform::IPhonePlayer}) {
+    for (PlatformKind p : {PlatformKind::Desktop, PlatformKind::Ios}) {
         Application::SetPlatform(p);
         CheckDefaults(*local, kLocalRows);
         CheckDefaults(*game, kGameRows);
@@ -300,13 +300,13 @@ TEST_F(ActivityBridgeTest, ErrorsOfTheActivityReachTheCaller) {
 
 TEST_F(ActivityBridgeTest, MissingActivityOrMethodReachesTheCaller) {
     // A method the activity does not have.
-    EXPECT_THROW(local->Init("{}"), AndroidJavaException);
+    EXPECT_THROW(local->Init("{}"), JavaException);
     // The activity method answers with another kind than the call asks for.
     activity->SetAnswer("getChannelId", int32_t{7});
     EXPECT_EQ(game->get_channel_id(std::nullopt), 7);
-    EXPECT_THROW(local->GetChannelId(), AndroidJavaException);
+    EXPECT_THROW(local->GetChannelId(), JavaException);
     AndroidBridge::SetCurrentActivity(nullptr);
-    EXPECT_THROW(local->Login(std::nullopt), AndroidJavaException);
+    EXPECT_THROW(local->Login(std::nullopt), JavaException);
     EXPECT_EQ(AndroidBridge::liveReferences(), 0);
 }
 
@@ -327,9 +327,9 @@ protected:
         ActivityBridgeTest::Fresh();
         Screen::SetHeight(2400);
         Screen::SetDpi(420.9f);
-        GameObject* canvas = GameObject::Create("base_canvas");
-        scaler = canvas->AddComponent<CanvasScaler>();
-        scaler->referenceResolution = {750, 1334};
+        SceneObject* canvas = SceneObject::Create("base_canvas");
+        scaler = canvas->AddComponent<UiScaler>();
+        scaler->designResolution = {750, 1334};
         activity->SetVisibleFrameHeight(1500);
         activity->SetSoftInputDialog(true);
         activity->SetDecorViewHeight(150);
@@ -342,7 +342,7 @@ protected:
         r.height = local->GetKeyboardHeight(r.arg1, r.arg2, r.arg3, r.arg4);
         return r;
     }
-    CanvasScaler* scaler = nullptr;
+    UiScaler* scaler = nullptr;
 };
 
 TEST_F(KeyboardHeightTest, CombinesTheHiddenHeightAndTheInputLine) {
@@ -363,24 +363,24 @@ TEST_F(KeyboardHeightTest, NoKeyboardGivesZeroAndLeavesTheMiddleArguments) {
         bool logsError;
     } cases[] = {
         {"no soft-input dialog", [&] { activity->SetSoftInputDialog(false); }, false},
-        {"input line hidden", [&] { TouchScreenKeyboard::SetHideInput(true); }, false},
+        {"input line hidden", [&] { SoftKeyboard::SetHideInput(true); }, false},
         {"no decor view", [&] { activity->SetDecorViewHeight(std::nullopt); }, false},
         {"window lookup fails",
          [&] {
              activity->softInputDialog()->SetMethod(
                  "getWindow", [](const std::vector<JavaValue>&) -> JavaValue {
-                     throw AndroidJavaException("java.lang.IllegalStateException: no window");
+                     throw JavaException("java.lang.IllegalStateException: no window");
                  });
          },
          true},
         {"decor height fails",
          [&] {
              activity->decorView()->SetMethod("getHeight", [](const std::vector<JavaValue>&) -> JavaValue {
-                 throw AndroidJavaException("java.lang.IllegalStateException: detached");
+                 throw JavaException("java.lang.IllegalStateException: detached");
              });
          },
          true},
-        {"off android", [&] { Application::SetPlatform(RuntimePlatform::Desktop); }, false},
+        {"off android", [&] { Application::SetPlatform(PlatformKind::Desktop); }, false},
     };
     for (const auto& c : cases) {
         Fresh();
@@ -402,7 +402,7 @@ TEST_F(KeyboardHeightTest, NoIntegerFromAZeroScreenOrAnInfiniteResult) {
     EXPECT_EQ(r.height, 0);
     EXPECT_EQ(r.arg3, 150 - 1500);  // still computed: only the division is skipped
     Screen::SetHeight(2400);
-    scaler->referenceResolution.y = 3e38f;  // the product overflows to infinity
+    scaler->designResolution.y = 3e38f;  // the product overflows to infinity
     EXPECT_EQ(Measure().height, 0);
     Screen::SetDpi(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(Measure().arg4, 0);
@@ -419,8 +419,8 @@ TEST_F(KeyboardHeightTest, LookupsBeforeTheDialogReachTheCaller) {
              activity->player()->SetMethod("getView",
                                            [](const std::vector<JavaValue>&) { return JavaValue(nullptr); });
          }},
-        {"no base_canvas", [] { Object::DestroyImmediate(GameObject::Find("base_canvas")); }},
-        {"no canvas scaler", [&] { Object::DestroyImmediate(scaler); }},
+        {"no base_canvas", [] { Object::DestroyAtOnce(SceneObject::Find("base_canvas")); }},
+        {"no canvas scaler", [&] { Object::DestroyAtOnce(scaler); }},
     };
     for (const auto& c : cases) {
         Fresh();
@@ -442,7 +442,7 @@ TEST(ScriptedActivityFile, AnswersAndKeyboardFromJson) {
     EXPECT_EQ(activity->Invoke("GetDeviceId", {}, JavaType::String), JavaValue(std::string("d-1")));
     EXPECT_EQ(activity->Invoke("getChannelId", {}, JavaType::Int), JavaValue(int32_t{7}));
     EXPECT_EQ(activity->Invoke("Login", {}, JavaType::Void), JavaValue(nullptr));
-    EXPECT_THROW(activity->Invoke("Pay", {}, JavaType::Void), AndroidJavaException);
+    EXPECT_THROW(activity->Invoke("Pay", {}, JavaType::Void), JavaException);
     EXPECT_EQ(activity->calls().size(), 5u);
     EXPECT_EQ(activity->player()->GetField(AndroidBridge::kSoftInputDialogField, JavaType::Object),
               JavaValue(JavaRef(activity->softInputDialog())));

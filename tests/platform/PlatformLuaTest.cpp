@@ -6,14 +6,14 @@
 #include <string>
 
 #include "engine/AndroidBridge.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Screen.h"
-#include "engine/TouchScreenKeyboard.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/ScriptedActivity.h"
+#include "engine/SoftKeyboard.h"
+#include "engine/UiScaler.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "platform/LocalVornToPlatform.h"
@@ -162,12 +162,12 @@ TEST_F(PlatformLuaTest, BridgesAsTheScriptsCallThem) {
     activity->SetDecorViewHeight(150);
     Screen::SetHeight(2400);
     Screen::SetDpi(420);
-    GameObject::Create("base_canvas")->AddComponent<CanvasScaler>()->referenceResolution = {750, 1334};
-    GameObject* holder = GameObject::Create("platform");
+    SceneObject::Create("base_canvas")->AddComponent<UiScaler>()->designResolution = {750, 1334};
+    SceneObject* holder = SceneObject::Create("platform");
     SetGlobal("launcherBridge", holder->AddComponent<LocalVornToPlatform>());
     SetGlobal("gameBridge", holder->AddComponent<Qel::SDK::VornToPlatform>());
 
-    Application::SetPlatform(RuntimePlatform::Desktop);
+    Application::SetPlatform(PlatformKind::Desktop);
     Run(R"(
         eq(launcherBridge:CommonInterface("get_init_state"), "", "off android")
         eq(launcherBridge:Init("{}"), false, "off android")
@@ -177,7 +177,7 @@ TEST_F(PlatformLuaTest, BridgesAsTheScriptsCallThem) {
     )");
     EXPECT_TRUE(activity->calls().empty());
 
-    Application::SetPlatform(RuntimePlatform::Android);
+    Application::SetPlatform(PlatformKind::Android);
     Run(R"(
         launcherBridge:Login(nil)
         launcherBridge:Pay(nil)
@@ -200,7 +200,7 @@ TEST_F(PlatformLuaTest, BridgesAsTheScriptsCallThem) {
 }
 
 TEST_F(PlatformLuaTest, SocketClientSurface) {
-    SetGlobal("client", GameObject::Create("socket")->AddComponent<SocketClient>());
+    SetGlobal("client", SceneObject::Create("socket")->AddComponent<SocketClient>());
     Engine::Get().Step(1.0f / 60);
     Run(R"(
         eq(client.developmentPort, 8002, "default port")

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Language_config.h"
@@ -28,7 +28,7 @@ protected:
         Engine::Reset();
         Log::SetEcho(false);
         Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
-        GameObject* o = GameObject::Create("platform_msg");
+        SceneObject* o = SceneObject::Create("platform_msg");
         receiver = o->AddComponent<PlatformToVorn>();
         view = o->AddComponent<FakeView>();
         receiver->local_func = [this](std::string s) { local.push_back(s); };
@@ -97,13 +97,13 @@ TEST_F(PlatformToVornTest, MessagesThatCannotBeRoutedEndWithAnError) {
         SCOPED_TRACE(text);
         EXPECT_THROW(receiver->local_platform_msg(text), std::runtime_error);
     }
-    Object::DestroyImmediate(view);
+    Object::DestroyAtOnce(view);
     EXPECT_THROW(receiver->local_platform_msg(R"({"send_type":"launcher_ui"})"), std::runtime_error);
     EXPECT_TRUE(local.empty());
 }
 
 TEST_F(PlatformToVornTest, ALauncherUiMessageReachesTheRealViewOnTheSameObject) {
-    GameObject* o = GameObject::Create("launcher");
+    SceneObject* o = SceneObject::Create("launcher");
     auto* receiverWithView = o->AddComponent<PlatformToVorn>();
     LauncherUI* ui = LauncherUI::CreateLayout(o);
     Engine::Get().Step(0.01f);

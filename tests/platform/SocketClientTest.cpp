@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 
 using namespace VornEngine;
 
@@ -101,7 +101,7 @@ protected:
         Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
             (t == LogType::Log ? infos : errors).push_back(m);
         });
-        object = GameObject::Create("socket");
+        object = SceneObject::Create("socket");
         client = object->AddComponent<SocketClient>();
         Engine::Get().Step(1.0f / 60);  // Start makes the socket
         infos.clear();
@@ -128,7 +128,7 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Logged("ConnectCompleted"); }));
     }
 
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     SocketClient* client = nullptr;
     std::vector<std::string> infos, errors;
 };
@@ -240,7 +240,7 @@ TEST_F(SocketClientTest, DestroyingDuringAConnectAttemptDoesNotWaitForIt) {
     Engine::Get().RunFrames(5, 1.0f / 60);
     ASSERT_TRUE(infos.empty()) << infos[0];  // still under way
     auto start = std::chrono::steady_clock::now();
-    Object::DestroyImmediate(object);
+    Object::DestroyAtOnce(object);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     for (int fd : fillers) close(fd);
 }

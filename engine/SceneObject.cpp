@@ -1,4 +1,4 @@
-#include "engine/GameObject.h"
+#include "engine/SceneObject.h"
 
 #include <algorithm>
 
@@ -7,12 +7,12 @@
 
 namespace VornEngine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::~SceneObject() = default;
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
-    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
-    GameObject* object = owned.get();
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));
+    SceneObject* object = owned.get();
     if (parent) {
         object->parent_ = parent;
         parent->children_.push_back(std::move(owned));
@@ -22,52 +22,52 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return object;
 }
 
-GameObject* GameObject::Find(std::string_view name) {
-    GameObject* found = nullptr;
-    ForEachLoaded([&](GameObject* o) {
+SceneObject* SceneObject::Find(std::string_view name) {
+    SceneObject* found = nullptr;
+    ForEachLoaded([&](SceneObject* o) {
         if (!found && !o->IsDestroyed() && o->activeInHierarchy() && o->name_ == name) found = o;
     });
     return found;
 }
 
-void GameObject::DontDestroyOnLoad(GameObject* object) {
+void SceneObject::KeepAcrossLoads(SceneObject* object) {
     if (!object || object->parent_ || object->scene_ == Engine::Get().persistentScene()) return;
     auto owned = object->Detach();
     Engine::Get().persistentScene()->AddRoot(std::move(owned));
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
         if (!o->active_) return false;
     return true;
 }
 
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
     RefreshActiveTree();
 }
 
-Scene* GameObject::scene() const {
-    const GameObject* root = this;
+Scene* SceneObject::scene() const {
+    const SceneObject* root = this;
     while (root->parent_) root = root->parent_;
     return root->scene_;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     components_.push_back(std::move(component));
     c->Attach(this);
 }
 
-void GameObject::RefreshActiveTree() {
+void SceneObject::RefreshActiveTree() {
     if (IsDestroyed()) return;
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshActive();
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveTree();
 }
 
-std::unique_ptr<GameObject> GameObject::Detach() {
-    std::unique_ptr<GameObject> self;
+std::unique_ptr<SceneObject> SceneObject::Detach() {
+    std::unique_ptr<SceneObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
@@ -83,7 +83,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     return self;
 }
 
-void GameObject::RemoveDestroyedComponents() {
+void SceneObject::RemoveDestroyedComponents() {
     for (auto it = components_.begin(); it != components_.end();) {
         if ((*it)->IsDestroyed()) {
             Engine::Get().Bury(std::move(*it));
@@ -94,7 +94,7 @@ void GameObject::RemoveDestroyedComponents() {
     }
 }
 
-void GameObject::DestroyNow() {
+void SceneObject::DestroyNow() {
     if (IsDestroyed() || destroying_) return;
     destroying_ = true;
     // Children first, then this object's components in the order they were added; the

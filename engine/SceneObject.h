@@ -1,6 +1,6 @@
 #pragma once
 // A scene object: a name, an active flag, a place in the hierarchy and its components.
-// Objects are made with GameObject::Create and owned by their parent or their scene.
+// Objects are made with SceneObject::Create and owned by their parent or their scene.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,16 +13,16 @@ namespace VornEngine {
 
 class Scene;
 
-class GameObject : public Object {
+class SceneObject : public Object {
 public:
     // Makes an object under `parent`, or at the root of the active scene.
-    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     // The first active object of that name in the loaded scenes, or nullptr.
-    static GameObject* Find(std::string_view name);
+    static SceneObject* Find(std::string_view name);
     // Keeps a root object when the scene is replaced.
-    static void DontDestroyOnLoad(GameObject* object);
+    static void KeepAcrossLoads(SceneObject* object);
 
-    ~GameObject() override;
+    ~SceneObject() override;
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -31,8 +31,8 @@ public:
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
-    GameObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     Scene* scene() const;
 
     template <class T, class... Args>
@@ -64,9 +64,9 @@ public:
     }
     // The first component of type T on any object of the loaded scenes.
     template <class T>
-    static T* FindObjectOfType() {
+    static T* FindFirstOfType() {
         T* found = nullptr;
-        ForEachLoaded([&](GameObject* o) {
+        ForEachLoaded([&](SceneObject* o) {
             if (!found) found = o->GetComponent<T>();
         });
         return found;
@@ -90,20 +90,20 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Component;
-    explicit GameObject(std::string name);
+    explicit SceneObject(std::string name);
     void AttachComponent(std::unique_ptr<Component> component);
     void RefreshActiveTree();
-    std::unique_ptr<GameObject> Detach();
+    std::unique_ptr<SceneObject> Detach();
     void RemoveDestroyedComponents();
 
     std::string name_;
     bool active_ = true;
-    GameObject* parent_ = nullptr;
+    SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
     bool destroying_ = false;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
 }  // namespace VornEngine
@@ -111,6 +111,6 @@ private:
 #include "engine/Scene.h"
 
 template <class Fn>
-void VornEngine::GameObject::ForEachLoaded(Fn&& fn) {
-    Scene::ForEachLoadedRoot([&](GameObject* root) { root->ForEachInTree(fn); });
+void VornEngine::SceneObject::ForEachLoaded(Fn&& fn) {
+    Scene::ForEachLoadedRoot([&](SceneObject* root) { root->ForEachInTree(fn); });
 }

@@ -5,9 +5,9 @@
 
 namespace VornEngine {
 
-class CanvasScaler : public Component {
+class UiScaler : public Component {
 public:
-    Vector2 referenceResolution{800, 600};
+    Vector2 designResolution{800, 600};
 };
 
 }  // namespace VornEngine

@@ -3,7 +3,7 @@
 
 namespace VornEngine {
 
-class TouchScreenKeyboard {
+class SoftKeyboard {
 public:
     // True when the keyboard shows no input line above itself.
     static bool hideInput() { return hideInput_; }

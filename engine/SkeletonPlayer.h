@@ -12,20 +12,20 @@
 
 namespace VornEngine {
 
-struct TrackEntry {
+struct SkeletonTrack {
     int trackIndex = 0;
     std::string animationName;
     bool loop = false;
     int completions = 0;
 };
 
-class AnimationState {
+class SkeletonTrackState {
 public:
-    Event<TrackEntry&> Complete;
+    Event<SkeletonTrack&> Complete;
 
     // Replaces what plays on `track`.
-    TrackEntry& SetAnimation(int track, std::string animationName, bool loop) {
-        auto entry = std::make_shared<TrackEntry>();
+    SkeletonTrack& SetAnimation(int track, std::string animationName, bool loop) {
+        auto entry = std::make_shared<SkeletonTrack>();
         entry->trackIndex = track;
         entry->animationName = std::move(animationName);
         entry->loop = loop;
@@ -34,7 +34,7 @@ public:
         return *entry;
     }
     // What plays on `track`, or nullptr.
-    TrackEntry* GetCurrent(int track) const {
+    SkeletonTrack* GetCurrent(int track) const {
         auto it = tracks_.find(track);
         return it == tracks_.end() ? nullptr : it->second.get();
     }
@@ -42,24 +42,24 @@ public:
     void CompleteTrack(int track) {
         auto it = tracks_.find(track);
         if (it == tracks_.end()) return;
-        std::shared_ptr<TrackEntry> entry = it->second;  // a subscriber may replace the track
+        std::shared_ptr<SkeletonTrack> entry = it->second;  // a subscriber may replace the track
         ++entry->completions;
         Complete.Raise(*entry);
     }
     int setCount() const { return setCount_; }
 
 private:
-    std::map<int, std::shared_ptr<TrackEntry>> tracks_;
+    std::map<int, std::shared_ptr<SkeletonTrack>> tracks_;
     int setCount_ = 0;
 };
 
-class SkeletonAnimation : public Component {
+class SkeletonPlayer : public Component {
 public:
     std::string skeletonDataName;
-    AnimationState& animationState() { return state_; }
+    SkeletonTrackState& animationState() { return state_; }
 
 private:
-    AnimationState state_;
+    SkeletonTrackState state_;
 };
 
 }  // namespace VornEngine
