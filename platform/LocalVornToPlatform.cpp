@@ -18,7 +18,7 @@ namespace {
 
 // Truncation toward zero; a value with no 32-bit integer (NaN, infinity, too large) gives 0.
 int32_t TruncateToInt(float v) {
-    if (!std::isfinite(v) || v <= -2147483649.0f || v >= 2147483648.0f) return 0;
+    if (!std::isfinite(v) || v < -2147483648.0f || v >= 2147483648.0f) return 0;
     return static_cast<int32_t>(v);
 }
 

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -52,6 +53,13 @@ std::string JsonString(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+// The bytes that `buffer` (the start of a frame) lacks to hold the whole frame.
+size_t FrameMissing(const std::string& buffer) {
+    if (buffer.size() < 2) return 2 - buffer.size();
+    size_t length = static_cast<uint8_t>(buffer[0]) * 256u + static_cast<uint8_t>(buffer[1]);
+    return 2 + length - buffer.size();
 }
 
 }  // namespace
@@ -100,7 +108,15 @@ void SocketClient::Connect(const std::string& host, int32_t port) {
         throw std::out_of_range("Port " + std::to_string(port) + " is out of range");
     address.sin_port = htons(static_cast<uint16_t>(port));
     if (clientSocket < 0) throw std::logic_error("SocketClient.Connect before the component started");
-    if (connectThread_.joinable()) connectThread_.join();  // an earlier attempt that has ended
+    if (connectThread_.joinable()) {
+        // One attempt at a time, as the socket layer has it; waiting for the first would block
+        // the frame loop until that attempt times out.
+        if (!connectEnded_) {
+            Log::Error(ErrorCode(EALREADY));
+            return;
+        }
+        connectThread_.join();
+    }
 
     SetBlocking(clientSocket, false);
     int rc = connect(clientSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -117,7 +133,11 @@ void SocketClient::Connect(const std::string& host, int32_t port) {
     }
     if (wakeFd_ < 0) wakeFd_ = eventfd(0, EFD_CLOEXEC);
     if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
-    connectThread_ = std::thread([this] { AwaitConnect(); });
+    connectEnded_ = false;
+    connectThread_ = std::thread([this] {
+        AwaitConnect();
+        connectEnded_ = true;
+    });
 }
 
 // On the connect thread: waits for the attempt to end (or for the component to go away).
@@ -161,10 +181,13 @@ void SocketClient::ReceiveOnePack() {
     int available = 0;
     if (ioctl(clientSocket, FIONREAD, &available) < 0)
         throw std::system_error(errno, std::generic_category(), "FIONREAD");
-    if (available > 0) {
+    // Only the bytes of the next frame leave the socket: a peer that sends faster than one frame
+    // per frame is held back by the connection's flow control instead of filling our memory.
+    while (available > 0 && FrameMissing(received_) > 0) {
+        size_t want = std::min(static_cast<size_t>(available), FrameMissing(received_));
         size_t had = received_.size();
-        received_.resize(had + static_cast<size_t>(available));
-        ssize_t n = recv(clientSocket, received_.data() + had, static_cast<size_t>(available), 0);
+        received_.resize(had + want);
+        ssize_t n = recv(clientSocket, received_.data() + had, want, 0);
         if (n < 0) {
             int err = errno;
             received_.resize(had);
@@ -174,14 +197,14 @@ void SocketClient::ReceiveOnePack() {
             return;
         }
         received_.resize(had + static_cast<size_t>(n));
+        if (n == 0) break;
+        available -= static_cast<int>(n);
     }
     // One whole frame per call; a frame that has arrived only in part waits for the rest.
-    if (received_.size() < 2) return;
-    size_t length = static_cast<uint8_t>(received_[0]) * 256u + static_cast<uint8_t>(received_[1]);
-    if (received_.size() < 2 + length) return;
-    std::string body = received_.substr(2, length);
-    received_.erase(0, 2 + length);
-    if (length == 0) return;
+    if (FrameMissing(received_) > 0) return;
+    std::string body = received_.substr(2);
+    received_.clear();
+    if (body.empty()) return;
     Log::Info(VornEngine::Utf8::Sanitize(body));
 }
 

@@ -22,8 +22,9 @@ public:
     std::string developmentServer = "dev";
 
     void Connect();
-    // Starts connecting; a socket error while starting is logged, a host that is not a numeric
-    // IPv4 address or a port outside 0..65535 throws.
+    // Starts connecting; a socket error while starting is logged (also a second attempt while
+    // one is under way), a host that is not a numeric IPv4 address or a port outside 0..65535
+    // throws.
     void Connect(const std::string& host, int32_t port);
     // Sends the test message in one frame, if connected.
     void Send();
@@ -46,7 +47,8 @@ private:
 
     int clientSocket = -1;
     std::atomic<bool> IsConnect{false};
-    std::string received_;  // bytes not yet read as a whole frame
+    std::string received_;  // the part of the next frame read so far
     std::thread connectThread_;
-    int wakeFd_ = -1;  // tells the connect thread to give up
+    std::atomic<bool> connectEnded_{true};  // the connect thread has nothing left to do
+    int wakeFd_ = -1;                       // tells the connect thread to give up
 };

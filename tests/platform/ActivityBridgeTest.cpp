@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -404,8 +405,25 @@ TEST_F(KeyboardHeightTest, NoIntegerFromAZeroScreenOrAnInfiniteResult) {
     Screen::SetHeight(2400);
     scaler->designResolution.y = 3e38f;  // the product overflows to infinity
     EXPECT_EQ(Measure().height, 0);
-    Screen::SetDpi(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(Measure().arg4, 0);
+    // The dots per inch truncate toward zero; a value with no 32-bit integer gives 0.
+    struct Dpi {
+        float dpi;
+        int32_t arg4;
+    } dpis[] = {
+        {420.9f, 420},
+        {-0.9f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 0},
+        {-std::numeric_limits<float>::infinity(), 0},
+        {2147483520.0f, 2147483520},  // the largest float below 2^31
+        {2147483648.0f, 0},
+        {-2147483648.0f, std::numeric_limits<int32_t>::min()},
+        {-2147483904.0f, 0},  // the next float below -2^31
+    };
+    for (const auto& d : dpis) {
+        Screen::SetDpi(d.dpi);
+        EXPECT_EQ(Measure().arg4, d.arg4) << d.dpi;
+    }
 }
 
 TEST_F(KeyboardHeightTest, LookupsBeforeTheDialogReachTheCaller) {

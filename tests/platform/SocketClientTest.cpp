@@ -1,6 +1,7 @@
 // The development socket client against a TCP server on loopback: the test message frame,
-// received frames (whole, empty, split, several at once), a refused connect, Send before any
-// connect, and the socket closed with the component.
+// received frames (whole, empty, split, several at once), a peer that floods, a refused connect,
+// Send before any connect, a second connect during an attempt, and the socket closed with the
+// component.
 // label: integration
 #include "platform/SocketClient.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,9 +83,61 @@ public:
         pollfd p{peer_, POLLIN, 0};
         return poll(&p, 1, graceMs) == 1;
     }
+    // Writes frames of the one body "x" without blocking until the connection takes no more;
+    // returns the bytes written. The stream stays whole frames across calls.
+    size_t Flood() {
+        static const std::string frames = [] {
+            std::string f;
+            for (int i = 0; i < 21845; ++i) f += std::string("\0\1x", 3);
+            return f;
+        }();
+        size_t total = 0;
+        for (;;) {
+            size_t at = flooded_ % 3;
+            ssize_t n = send(peer_, frames.data() + at, frames.size() - at, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n <= 0) break;
+            total += static_cast<size_t>(n);
+            flooded_ += static_cast<size_t>(n);
+        }
+        return total;
+    }
+    // Stops listening: connects that are still knocking are refused from then on.
+    void StopListening() { shutdown(listener_, SHUT_RDWR); }
 
 private:
     int listener_ = -1, peer_ = -1, port_ = 0;
+    size_t flooded_ = 0;
+};
+
+// A listener whose accept queue is full, so that a connect to it stays under way (its SYNs go
+// unanswered) until the listener stops.
+class FullListener {
+public:
+    FullListener() : server_(0) {
+        for (int i = 0; i < 3; ++i) {
+            int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(static_cast<uint16_t>(server_.port()));
+            connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            fillers_.push_back(fd);
+        }
+        // The first filler takes the one place in the queue; the others are left knocking.
+        pollfd p{fillers_[0], POLLOUT, 0};
+        filled_ = poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kBound).count())) == 1;
+    }
+    ~FullListener() {
+        for (int fd : fillers_) close(fd);
+    }
+    bool filled() const { return filled_; }
+    int port() const { return server_.port(); }
+    LoopbackServer& server() { return server_; }
+
+private:
+    LoopbackServer server_;
+    std::vector<int> fillers_;
+    bool filled_ = false;
 };
 
 std::string Frame(const std::string& body) {
@@ -221,28 +275,59 @@ TEST_F(SocketClientTest, DestroyingTheComponentClosesTheSocket) {
 }
 
 TEST_F(SocketClientTest, DestroyingDuringAConnectAttemptDoesNotWaitForIt) {
-    // With the listener's queue full, the next connect stays in progress.
-    LoopbackServer server(0);
-    std::vector<int> fillers;
-    for (int i = 0; i < 3; ++i) {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(server.port()));
-        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        fillers.push_back(fd);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    client->Connect("127.0.0.1", server.port());
-    Engine::Get().RunFrames(5, 1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    FullListener listener;
+    ASSERT_TRUE(listener.filled());
+    client->Connect("127.0.0.1", listener.port());
     Engine::Get().RunFrames(5, 1.0f / 60);
     ASSERT_TRUE(infos.empty()) << infos[0];  // still under way
     auto start = std::chrono::steady_clock::now();
     Object::DestroyAtOnce(object);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    for (int fd : fillers) close(fd);
+}
+
+TEST_F(SocketClientTest, ConnectDuringAnAttemptIsAnErrorNotAWait) {
+    FullListener listener;
+    ASSERT_TRUE(listener.filled());
+    client->Connect("127.0.0.1", listener.port());
+    // Should the second call wait for the first attempt, the listener stops after a while, so
+    // that the wait ends (refused) and shows as a slow call instead of a stuck test.
+    std::promise<void> returned;
+    std::thread watchdog([&listener, done = returned.get_future()] {
+        if (done.wait_for(std::chrono::seconds(2)) == std::future_status::timeout)
+            listener.server().StopListening();
+    });
+    auto start = std::chrono::steady_clock::now();
+    client->Connect("127.0.0.1", listener.port());
+    auto took = std::chrono::steady_clock::now() - start;
+    returned.set_value();
+    watchdog.join();
+    EXPECT_LT(took, std::chrono::seconds(1));
+    Engine::Get().RunFrames(2, 1.0f / 60);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("EALREADY"), std::string::npos) << errors[0];
+    EXPECT_FALSE(Logged("ConnectCompleted"));
+    start = std::chrono::steady_clock::now();
+    Object::DestroyAtOnce(object);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(SocketClientTest, APeerThatFloodsIsHeldBackNotBuffered) {
+    LoopbackServer server;
+    ConnectTo(server);
+    infos.clear();
+    server.Flood();
+    Engine::Get().RunFrames(2, 1.0f / 60);
+    server.Flood();
+    // One 3-byte frame per engine frame leaves the socket, so the connection stays full; a
+    // client that drained the socket into its own buffer would let the peer write on.
+    size_t more = 0;
+    for (int i = 0; i < 20; ++i) {
+        Engine::Get().Step(1.0f / 60);
+        more += server.Flood();
+    }
+    EXPECT_LT(more, 64u * 1024);
+    EXPECT_EQ(infos, std::vector<std::string>(22, "x"));
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
