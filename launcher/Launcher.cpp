@@ -1,5 +1,7 @@
 #include "launcher/Launcher.h"
 
+#include <initializer_list>
+
 #include "engine/MainThread.h"
 #include "launcher/LauncherDownLoad.h"
 #include "launcher/LauncherTool.h"
@@ -20,4 +22,11 @@ void Launcher::Start() {
 
 void Launcher::Update() {
     LauncherDownLoad::Update();
+}
+
+void Launcher::OnDestroy() {
+    // Plain pointers would dangle; the Handle of LauncherDownLoad clears itself. A newer launcher
+    // that has already taken the fields keeps them.
+    for (Launcher** field : {&LauncherTool::launcher, &Launcher_param::launcher, &ZipHandle::launcher})
+        if (*field == this) *field = nullptr;
 }

@@ -2,7 +2,8 @@
 // The launcher scene's component: what its phases share. The launcher view, the click delay of
 // the retry and restart dialogs, and the main thread's context through which worker threads
 // post their results. The launcher's static classes reach the running component through their
-// `launcher` fields, which the component sets to itself when it starts; the phases run their
+// `launcher` fields, which the component sets to itself when it starts and clears when it is
+// destroyed (a later reader finds no launcher rather than a freed one); the phases run their
 // frame-stepped routines on it, so those live exactly as long as the launcher scene.
 #include <functional>
 
@@ -29,4 +30,5 @@ protected:
     void Start() override;
     // The download stall watchdog.
     void Update() override;
+    void OnDestroy() override;
 };

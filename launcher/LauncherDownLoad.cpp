@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/UtcClock.h"
 #include "host/DownloadTask.h"
@@ -221,7 +222,8 @@ void LauncherDownLoad::execute_down_ex_list(int down_index, std::function<void()
     auto next = [p, down_index, finish_cb] {
         int index = down_index + 1;
         if (LauncherUI* ui = View()) ui->setProgress(static_cast<float>(down_ex_list.size()), index, 1);
-        if (p.cb_finish) p.cb_finish();
+        // An item's callback that throws is logged; the queue goes on, or it would end nowhere.
+        if (p.cb_finish) EngineCallback::Run(p.cb_finish);
         execute_down_ex_list(index, finish_cb);
     };
     download(next, p.url, p.name, p.dir, nullptr);

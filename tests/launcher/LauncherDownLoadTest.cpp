@@ -4,6 +4,7 @@
 // queue's order and sizes, and the list GET with its dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -275,6 +276,26 @@ TEST_F(LauncherDownLoadTest, TheQueueRunsItsItemsInOrder) {
     EXPECT_FLOAT_EQ(ui->progressImg->fill(), 1);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(LauncherDownLoad::down_ex_list.size(), 3u);  // walked, not emptied
+}
+
+TEST_F(LauncherDownLoadTest, AnItemCallbackThatThrowsDoesNotStopTheQueue) {
+    std::vector<std::string> logs;
+    Log::Subscribe([&logs](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+    for (std::string name : {"t1.bin", "t2.bin"}) {
+        LauncherDownLoad::dowmParam p;
+        p.url = Serve(name, "content of " + name);
+        p.name = name;
+        p.dir = data.str();
+        p.cb_finish = [] { throw std::runtime_error("item callback failed"); };
+        LauncherDownLoad::AddDownLoadItem(p);
+    }
+    int finished = 0;
+    LauncherDownLoad::execute_down_ex_list(0, [&] { ++finished; });
+    ASSERT_TRUE(Pump([&] { return finished > 0; }));
+    Engine::Get().RunFrames(5, 0);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(VornTest::ReadFile(data / "t2.bin"), "content of t2.bin");
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "item callback failed"), 2);
 }
 
 TEST_F(LauncherDownLoadTest, AnEmptyQueueEndsAtOnce) {

@@ -193,7 +193,7 @@ TEST_F(LauncherUITest, DialogStateMachine) {
     }
 }
 
-TEST_F(LauncherUITest, ACallbackThatAsksForADialogIsServedAfterThoseWaiting) {
+TEST_F(LauncherUITest, ADialogAskedForByACallbackComesBeforeThoseWaiting) {
     ui->showDialog(
         "A", "a", [this] { ui->showDialog("C", "c", nullptr, nullptr, 0); }, nullptr, 0);
     ui->showDialog("B", "b", nullptr, nullptr, 0);
@@ -368,6 +368,30 @@ TEST_F(LauncherUITest, TheLauncherPointsItsClassesAtItselfAndPostsWorkToTheMainT
     Engine::Get().Step(0.01f);
     EXPECT_TRUE(onMain);
     EXPECT_EQ(ui->proText->text, "75%");
+}
+
+TEST_F(LauncherUITest, ADestroyedLauncherLeavesNoPointerToItselfBehind) {
+    struct Case {
+        const char* name;
+        bool newerFirst;  // a newer launcher takes the fields before the old one is destroyed
+    } cases[] = {{"the last launcher goes", false}, {"a newer launcher keeps the fields", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto* old = SceneObject::Create("old")->AddComponent<Launcher>();
+        Engine::Get().Step(0.01f);
+        Launcher* newer = nullptr;
+        if (c.newerFirst) {
+            newer = SceneObject::Create("newer")->AddComponent<Launcher>();
+            Engine::Get().Step(0.01f);
+        }
+        Object::Destroy(old->sceneObject());
+        Engine::Get().Step(0.01f);
+        EXPECT_EQ(LauncherTool::launcher, newer);
+        EXPECT_EQ(Launcher_param::launcher, newer);
+        EXPECT_EQ(ZipHandle::launcher, newer);
+        EXPECT_EQ(LauncherDownLoad::launcher.get(), newer);
+    }
 }
 
 TEST(LauncherTextTest, NumbersAndCompositeTexts) {

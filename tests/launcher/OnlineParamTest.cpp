@@ -3,6 +3,7 @@
 // the retry dialogs of a scripted sequence of bad answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -200,6 +201,27 @@ TEST_F(OnlineParamTest, AnAnswerThatRunsOutOfTimeIsNoAnswer) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(ui->dialogTitleText->text, "网络错误");
     EXPECT_EQ(ui->dialogContentText->text, "请检查网络设置");
+    EXPECT_FALSE(done);
+}
+
+TEST_F(OnlineParamTest, AnAnswerAfterTheLauncherIsGoneFindsNoLauncher) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.Route("POST", "/late", [released](const VornTest::HttpTestServer::Request&) {
+        released.wait_for(std::chrono::seconds(10));
+        return Answer(500, "busy");
+    });
+    std::vector<std::string> logs;
+    Log::Subscribe([&logs](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+    LauncherTool::onlineParamUrl = server.Url("late");
+    bool done = false;
+    Launcher_param::request_online_param([&] { done = true; });
+    Object::Destroy(ui->sceneObject());  // the scene ends while the request is out
+    Engine::Get().RunFrames(2, 0);
+    EXPECT_EQ(Launcher_param::launcher, nullptr);
+    release.set_value();
+    ASSERT_TRUE(
+        Pump([&] { return std::count(logs.begin(), logs.end(), "Launcher_param: no launcher view") > 0; }));
     EXPECT_FALSE(done);
 }
 
