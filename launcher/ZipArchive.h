@@ -26,8 +26,9 @@ public:
 
     zip* get() const { return archive_; }
     int64_t count() const;
-    // True when the stored name that libzip reports as `name` held a NUL byte (libzip reads each
-    // NUL of a name as a space, which would hide it from the name checks).
+    // True when the stored name that libzip reports as `name` (its raw form, ZIP_FL_ENC_RAW) held
+    // a NUL byte (libzip reads each NUL of a name as a space, which would hide it from the name
+    // checks).
     bool HadNul(const std::string& name) const { return nulNames_.count(name) > 0; }
 
 private:

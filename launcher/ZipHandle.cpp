@@ -18,6 +18,9 @@ Launcher* ZipHandle::launcher = nullptr;
 namespace {
 
 constexpr const char* kLog = "[ZipHandle.UnzipFile]: ";
+// An archive that cannot be opened for counting is logged as the unzip form would log it.
+constexpr const char* kPathFormLog = "[ZipUtility.UnzipFile@@]: ";
+constexpr const char* kBytesFormLog = "[ZipUtility.UnzipFile]: ";
 
 // Every worker thread started, until it is joined. Finished ones are joined when the next one
 // starts, so the list stays as short as the unzips in flight.
@@ -134,7 +137,7 @@ void ZipHandle::UnzipFile(ZipParam& param) {
                               : ZipArchive::FromFile(param.filePathName))
                         .count();
         } catch (const std::exception& e) {
-            Log::Error(std::string(kLog) + e.what());
+            Log::Error(std::string(param.bs ? kBytesFormLog : kPathFormLog) + e.what());
             finish(false);
             return;
         }

@@ -142,7 +142,9 @@ bool Extract(ZipArchive& archive, std::string outputPath, const std::string& pas
 
         std::string why;
         std::optional<std::string> target = ZipEntryPath::Resolve(root, name, why);
-        if (target && archive.HadNul(name)) {
+        // The NUL check needs the stored bytes: libzip converts a name that is not UTF-8 from CP437.
+        const char* raw = zip_get_name(za, i, ZIP_FL_ENC_RAW);
+        if (target && archive.HadNul(raw ? raw : name)) {
             target.reset();
             why = "name holds a NUL byte";
         } else if (target && IsSymlink(za, i)) {
@@ -325,7 +327,8 @@ bool ZipUtility::Zip(const std::vector<std::string>& _fileOrDirectoryArray,
 bool ZipUtility::ZipDirectory(const std::string& _path, const std::string& _parentRelPath,
                               Writer& _zipOutputStream, ZipCallback* _zipCallback) {
     try {
-        std::string relPath = Join(_parentRelPath, LastComponent(_path));
+        // The folder's own name, also when it is given as "." or "a/..".
+        std::string relPath = Join(_parentRelPath, LastComponent(Path::GetFullPath(_path)));
         ZipEntry entry;
         entry.name = relPath + "/";
         entry.isDirectory = true;

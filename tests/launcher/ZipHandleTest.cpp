@@ -184,6 +184,9 @@ TEST_F(ZipHandleTest, ReportsProgressPerFileThenOneCompletionOnTheWorker) {
             EXPECT_EQ(outcome.progress, c.progress) << form;
             EXPECT_FALSE(outcome.onCaller) << form;
             EXPECT_EQ(errors.empty(), c.result || c.emptyOutput) << form;
+            // The failure is logged as the unzip form logs it.
+            const char* prefix = bytesForm ? "[ZipUtility.UnzipFile]: " : "[ZipUtility.UnzipFile@@]: ";
+            for (const std::string& e : errors) EXPECT_EQ(e.rfind(prefix, 0), 0u) << form << ": " << e;
             errors.clear();
         }
     }
@@ -198,6 +201,8 @@ TEST_F(ZipHandleTest, ReportsProgressPerFileThenOneCompletionOnTheWorker) {
     Settle();
     EXPECT_EQ(missing.results, std::vector<bool>{false});
     EXPECT_EQ(ReadFile(dir / "quiet/a.txt"), "a");
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& e : errors) EXPECT_EQ(e.rfind("[ZipUtility.UnzipFile@@]: ", 0), 0u) << e;
 }
 
 TEST_F(ZipHandleTest, ThrowingCallbacksStillEndInExactlyOneCompletion) {

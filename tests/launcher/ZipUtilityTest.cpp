@@ -326,15 +326,16 @@ TEST_F(ZipUtilityTest, UnpacksEachArchiveIntoItsFolderOnly) {
              .Add("..\\e", "5")
              .Add("../lua_zip/e", "6")
              .Add(std::string("n\0ul.txt", 8), "7")
+             .Add(std::string("n\0ul\x80.txt", 9), "8")  // not UTF-8: libzip converts it from CP437
              .Add("link", "../e", S_IFLNK | 0777)
              .Add("good.txt", "good")
              .Build(),
          {{"lua/", ""}, {"lua_zip/keep", "k"}},
          true,
          {{"lua/", ""}, {"lua/good.txt", "good"}, {"lua_zip/", ""}, {"lua_zip/keep", "k"}},
-         9,
+         10,
          {"good.txt"},
-         8,
+         9,
          false},
         {"data that breaks off mid-entry stops the unzip and leaves the old file whole",
          corrupt,
@@ -616,6 +617,15 @@ TEST_F(ZipTreeTest, ZipNamesEntriesByTheGivenFoldersAndTheCallbackChoices) {
          {(src / "top/empty/").string()},
          {},
          {}},
+        {"a folder given as \"x/..\" is named by its own name, never \"..\"",
+         {(src / "top/sub/..").string()},
+         {},
+         {"top/", "top/a.txt", "top/empty/", "top/sub/", "top/sub/b.bin", "top/sub/deeper/",
+          "top/sub/deeper/c.txt"}},
+        {"a folder given as \"x/.\" is named by its own name, never \".\"",
+         {(src / "top/empty/.").string()},
+         {},
+         {"empty/"}},
     };
     for (const Case& c : cases) {
         fs::path out = dir / "names.zip";
