@@ -31,7 +31,10 @@ void RegisterScenes() {
 }
 
 void RegisterLuaSurface() {
+    // The host binds the engine's classes, which the other folders name as bases.
     Lua::LuaBinders::Add(&ZVFwk::Core::RegisterHostBindings);
+    Lua::LuaBinders::Add(&RegisterPlatformBindings);
+    Lua::LuaBinders::Add(&RegisterLauncherBindings);
 }
 
 }  // namespace VornPlayer

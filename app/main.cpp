@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
            "A JSON table of the Android activity's answers per method (stands in for the app's activity)")
         ->check(CLI::ExistingFile);
     app.add_option("--scene", scene, "The first scene to load")->capture_default_str();
-    app.add_option("--frames", frames, "Stop after N frames (0: no bound)");
-    app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)");
+    app.add_option("--frames", frames, "Stop after N frames (0: no bound)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--fast", fast, "Run frames back to back instead of pacing them in real time");
     app.add_flag("--yes", yes, "Answer OK to every launcher dialog");
     app.add_flag("--quiet", quiet, "Do not copy log messages to standard error");

@@ -151,6 +151,12 @@ void Engine::RemoveShutdownHook(int id) {
 }
 
 void Engine::Shutdown() {
+    // The loaded scenes go first, so that their components' OnDestroy runs at quit as at any
+    // other destruction, while the services they may use are still up.
+    routines_.clear();
+    active_->DestroyAll();
+    persistent_->DestroyAll();
+    graveyard_.clear();
     auto hooks = shutdownHooks_;
     for (auto& h : hooks) EngineCallback::Run(h.second);
     EngineCallback::Run([] { Preferences::Save(); });

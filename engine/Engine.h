@@ -45,7 +45,8 @@ public:
     // Functions run once per frame after the post queue (HTTP, native messages).
     int AddPoller(std::function<void()> poll);
     void RemovePoller(int id);
-    // Functions run when the engine shuts down or resets (workers joined, stores saved).
+    // Functions run when the engine shuts down or resets (workers joined, stores saved), after
+    // the loaded scenes have been destroyed.
     int AddShutdownHook(std::function<void()> hook);
     void RemoveShutdownHook(int id);
     void Shutdown();

@@ -38,7 +38,8 @@ int SearchModule(lua_State* L) {
         return -1;
     }
     if (!source) {
-        lua_pushfstring(L, "\n\tno module '%s' in the host search list", name.c_str());
+        // require puts "\n\t" before each searcher's note itself.
+        lua_pushfstring(L, "no module '%s' in the host search list", name.c_str());
         return 1;
     }
     std::string chunk = "@" + path;
@@ -161,13 +162,19 @@ VornEngine::Lua::LuaFunction LuaLoader::loadstring(const std::string& name,
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         std::string source = DecodeSource(ReadText(path), entry[2]);
         lua_State* L = ZVLuaEnv::sEnv();
+        if (!L) throw std::runtime_error("the Lua machine does not exist");
         if (luaL_loadbuffer(L, source.data(), source.size(), name.c_str()) != LUA_OK) {
             std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "compile error";
             lua_pop(L, 1);
             throw std::runtime_error(message);
         }
         if (env) {
-            env.Push(L);
+            try {
+                env.Push(L);  // throws for a table of another machine
+            } catch (...) {
+                lua_pop(L, 1);
+                throw;
+            }
             if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
         }
         VornEngine::Lua::LuaFunction fn(L, -1);

@@ -11,8 +11,12 @@ using namespace VornEngine::Lua;
 
 void BindLuaHost(lua_State* L) {
     Class<ZVLuaEnv>(L, "ZVFwk.Core.ZVLuaEnv")
-        .staticProperty("DEV_LUA_PATH", [] { return ZVLuaEnv::DEV_LUA_PATH(); })
-        .staticProperty("RUN_LUA_PATH", [] { return ZVLuaEnv::RUN_LUA_PATH(); })
+        .staticProperty(
+            "DEV_LUA_PATH", [] { return ZVLuaEnv::DEV_LUA_PATH(); },
+            [](std::string path) { ZVLuaEnv::DEV_LUA_PATH() = std::move(path); })
+        .staticProperty(
+            "RUN_LUA_PATH", [] { return ZVLuaEnv::RUN_LUA_PATH(); },
+            [](std::string path) { ZVLuaEnv::RUN_LUA_PATH() = std::move(path); })
         .function("SetSEnv", [] { ZVLuaEnv::SetSEnv(); });
 
     Class<LuaLoader>(L, "ZVFwk.Core.LuaLoader").function("loadstring", [](std::string name, LuaTable env) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Application.h"
+#include "engine/EngineCallback.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/UtcClock.h"
@@ -43,7 +44,12 @@ void MainBehaviour::Awake() {
     // The subscription stays for the process; a destroyed behaviour is skipped.
     Handle<MainBehaviour> self(this);
     Application::SubscribeLowMemory([self] {
-        if (auto* b = self.get(); b && b->OnLowMemory_func) b->OnLowMemory_func();
+        auto* b = self.get();
+        if (!b || !b->OnLowMemory_func) return;
+        // A copy: the callback may replace itself. A Lua error is logged and the notification's
+        // other subscribers still run.
+        std::function<void()> callback = b->OnLowMemory_func;
+        EngineCallback::Run(callback);
     });
 }
 
@@ -67,20 +73,18 @@ void MainBehaviour::LateUpdate() {
 }
 
 void MainBehaviour::LaunchHandleLog() {
+    Log::Subscribe([files = files](const std::string& message, const std::string&, LogType type) {
+        AppendLine(files->log_name, message);
+        if (type != LogType::Log) AppendLine(files->err_log_name, message);
+    });
     std::string stamp = LogStamp();
     std::string folder = Application::writableDataPath() + "/dev_log";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    log_name = folder + "/log" + stamp + ".txt";
-    err_log_name = folder + "/err_log" + stamp + ".txt";
-    for (const auto& name : {log_name, err_log_name})
+    files->log_name = folder + "/log" + stamp + ".txt";
+    files->err_log_name = folder + "/err_log" + stamp + ".txt";
+    for (const auto& name : {files->log_name, files->err_log_name})
         if (!std::filesystem::exists(name, ec)) std::ofstream(name, std::ios::binary);
-    // The handler keeps the file names, not the behaviour: lines go on after it is destroyed.
-    Log::Subscribe(
-        [log = log_name, err = err_log_name](const std::string& message, const std::string&, LogType type) {
-            AppendLine(log, message);
-            if (type != LogType::Log) AppendLine(err, message);
-        });
 }
 
 }  // namespace ZVFwk::Core

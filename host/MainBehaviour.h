@@ -2,6 +2,7 @@
 // The main scene's component: starts the Lua framework, drives it once per frame in the
 // late-frame pass, relays low memory to Lua, and on request copies the log into files.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -18,8 +19,8 @@ public:
     // every warning, error, assertion and exception also to err_log<stamp>.txt.
     void LaunchHandleLog();
 
-    const std::string& logName() const { return log_name; }
-    const std::string& errLogName() const { return err_log_name; }
+    const std::string& logName() const { return files->log_name; }
+    const std::string& errLogName() const { return files->err_log_name; }
 
     // False once a start of the Lua framework has failed in this process (the player's exit
     // status reports it).
@@ -32,8 +33,13 @@ protected:
     void LateUpdate() override;
 
 private:
-    std::string log_name;
-    std::string err_log_name;
+    // Shared with the log handlers: each writes to the names of the latest LaunchHandleLog, also
+    // after the component is gone.
+    struct LogFiles {
+        std::string log_name;
+        std::string err_log_name;
+    };
+    std::shared_ptr<LogFiles> files = std::make_shared<LogFiles>();
     static bool sStartFailed;
 };
 

@@ -53,7 +53,7 @@ void ZVLuaEnv::IFwk::_z__start() const {
     table_.CallMethod("_z__start");
 }
 
-const std::string& ZVLuaEnv::DEV_LUA_PATH() {
+std::string& ZVLuaEnv::DEV_LUA_PATH() {
     auto& p = paths();
     if (!p.dev)
         p.dev =
@@ -61,7 +61,7 @@ const std::string& ZVLuaEnv::DEV_LUA_PATH() {
     return *p.dev;
 }
 
-const std::string& ZVLuaEnv::RUN_LUA_PATH() {
+std::string& ZVLuaEnv::RUN_LUA_PATH() {
     auto& p = paths();
     if (!p.run) p.run = VornEngine::Path::GetFullPath(VornEngine::Application::writableDataPath() + "/lua/");
     return *p.run;
@@ -78,7 +78,9 @@ void ZVLuaEnv::Start() {
     lua_State* L = sEnv();
     if (!L) throw std::runtime_error("the Lua machine does not exist");
     sState->DoString("require 'fwk.zvfwk'", "chunk");
-    lua_getglobal(L, "_z__fwk");
+    // Protected: a strict global table raises on a missing global.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    VornEngine::Lua::ProtectedGetField(L, "_z__fwk");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         throw std::runtime_error("the Lua global _z__fwk is not a table");

@@ -34,8 +34,9 @@ public:
     };
 
     static lua_State* sEnv() { return sState ? sState->get() : nullptr; }
-    static const std::string& DEV_LUA_PATH();
-    static const std::string& RUN_LUA_PATH();
+    // Public fields: the scripts may write them.
+    static std::string& DEV_LUA_PATH();
+    static std::string& RUN_LUA_PATH();
     static LuaLoader::LoadMode sMode;
 
     static void Init();

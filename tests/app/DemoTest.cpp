@@ -59,6 +59,38 @@ TEST_F(DemoTest, AFailedStartKeepsRunningAndExitsWithStatusOne) {
     EXPECT_NE(run.output.find("module 'fwk.zvfwk' not found"), std::string::npos) << run.output;
 }
 
+TEST_F(DemoTest, ThePlayersMachineReachesEveryFolderOfTheSystem) {
+    VornTest::WriteFile(tmp / "src/fwk/zvfwk.lua", R"(
+        for _, name in ipairs({ "ZVFwk.Core.LuaLoader", "Fwk.Util.Downloader", "Skynet.Crypt",
+                                "Qel.SDK.VornToPlatform", "LocalVornToPlatform", "Launcher_param",
+                                "LauncherTool" }) do
+            local value = host
+            for part in name:gmatch("[^.]+") do value = value and value[part] end
+            print("surface " .. name .. " " .. (value ~= nil and "bound" or "missing"))
+        end
+        _z__fwk = {}
+        function _z__fwk:_z__init() end
+        function _z__fwk:_z__start() end
+        function _z__fwk:_z__late_update() end
+    )");
+    Result pack = Execute(std::string(VORN_PACK) + " lua " + (tmp / "src") + " " + (tmp / "data/lua"));
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    Result run = Execute(Player("--fast --frames 2"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find(" missing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("surface Launcher_param bound"), std::string::npos) << run.output;
+}
+
+TEST_F(DemoTest, NegativeBoundsAreRefusedInsteadOfRunningForever) {
+    for (std::string option : {"--frames", "--seconds"}) {
+        // The time-out only stops a player that ignores the bound (status 124).
+        Result run = Execute("timeout 10 " + Player("--fast " + option + " -1"));
+        EXPECT_NE(run.status, 0) << option;
+        EXPECT_NE(run.status, 124) << option << " ran on";
+        EXPECT_NE(run.output.find(option), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(DemoTest, HelpDescribesTheOptions) {
     Result run = Execute(std::string(VORN_PLAYER) + " --help");
     EXPECT_EQ(run.status, 0);

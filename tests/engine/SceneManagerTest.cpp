@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                  " done | n.Start n.Update"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SceneManagerTest, LoadDestroysTheOldSceneAndKeepsDontDestroyOnLoadObjects) {
+TEST_F(SceneManagerTest, LoadDestroysTheOldSceneAndKeepsTheKeptObjects) {
     auto* old = MakeProbed("old");
     MakeProbed("oldChild", old);
     auto* kept = MakeProbed("kept");
@@ -209,6 +209,17 @@ TEST_F(SceneManagerTest, DestroysAskedForWhileTheOldSceneIsTornDown) {
         "| other.Update old.Update kept.Update old.OnDisable old.OnDestroy other.OnDisable other.OnDestroy"
         " n.Awake n.OnEnable kept.OnDisable kept.OnDestroy | n.Start n.Update");
     EXPECT_FALSE(keptHandle);
+}
+
+TEST_F(SceneManagerTest, ShutdownDestroysTheLoadedScenesBeforeItsHooks) {
+    MakeProbed("scene");
+    SceneObject::KeepAcrossLoads(MakeProbed("kept"));
+    int hook = Engine::Get().AddShutdownHook([] { journal.push_back("hook"); });
+    Frame();
+    journal.clear();
+    Engine::Get().Shutdown();
+    Engine::Get().RemoveShutdownHook(hook);
+    EXPECT_EQ(JournalText(), "scene.OnDisable scene.OnDestroy kept.OnDisable kept.OnDestroy hook");
 }
 
 }  // namespace

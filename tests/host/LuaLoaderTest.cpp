@@ -87,6 +87,14 @@ TEST_F(LuaLoaderTest, ModulesOutsideTheListAndBadFilesFail) {
             EXPECT_NE(e.message().find(c.fragment), std::string::npos) << c.module << ": " << e.message();
         }
     }
+    // The loader's note sits in require's list of searched places like the machine's own notes.
+    try {
+        Require(L, "tools.x");
+    } catch (const LuaError& e) {
+        EXPECT_NE(e.message().find("']\n\tno module 'tools.x' in the host search list\n\tno file"),
+                  std::string::npos)
+            << e.message();
+    }
     // An empty encrypted file is an empty chunk.
     lua_getglobal(L, "require");
     lua_pushstring(L, "game.empty");
@@ -121,6 +129,21 @@ TEST_F(LuaLoaderTest, LoadstringCompilesWithEnvironmentAndName) {
 
     EXPECT_FALSE(LuaLoader::loadstring("game/ui/missing.lua", env));
     EXPECT_EQ(CountLogged("==================="), 1);
+}
+
+TEST_F(LuaLoaderTest, LoadstringWithoutTheMachineFailsCleanly) {
+    WriteLua(P + "/lua/game/ui/main.lua", "return 1", true);
+    lua_State* first = Machine(LuaLoader::LM_RUN);
+    LuaTable foreign = LuaTable::New(first);
+    ZVLuaEnv::SetSEnv();
+    // No machine: an error, not a crash.
+    EXPECT_THROW(LuaLoader::loadstring("game/ui/main.lua", {}), std::runtime_error);
+    // An environment of another machine: an error, and the machine's stack stays as it was.
+    lua_State* second = Machine(LuaLoader::LM_RUN);
+    int top = lua_gettop(second);
+    EXPECT_THROW(LuaLoader::loadstring("game/ui/main.lua", foreign), std::runtime_error);
+    EXPECT_EQ(lua_gettop(second), top);
+    EXPECT_TRUE(LuaLoader::loadstring("game/ui/main.lua", LuaTable::New(second)));
 }
 
 TEST_F(LuaLoaderTest, NativeModulesOpenOnFirstRequire) {

@@ -61,6 +61,21 @@ TEST_F(ZVLuaEnvTest, StartHandsTheFrameworkItsConfiguration) {
     EXPECT_EQ(ZVLuaEnv::DEV_LUA_PATH(), Path::GetFullPath(tmp / "x/src/client") + "/");
 }
 
+TEST_F(ZVLuaEnvTest, LuaPathsAreFieldsTheScriptsMayWrite) {
+    ZVLuaEnv::Init();
+    ZVLuaEnv::Start();
+    ASSERT_EQ(luaL_dostring(ZVLuaEnv::sEnv(), R"(
+        local env = host.ZVFwk.Core.ZVLuaEnv
+        env.RUN_LUA_PATH = env.RUN_LUA_PATH .. "moved/"
+        env.DEV_LUA_PATH = "/dev/tree/"
+    )"),
+              LUA_OK)
+        << lua_tostring(ZVLuaEnv::sEnv(), -1);
+    EXPECT_EQ(ZVLuaEnv::DEV_LUA_PATH(), "/dev/tree/");
+    ZVLuaEnv::Start();
+    EXPECT_EQ(Eval("cfgs[2].root"), Path::GetFullPath(P) + "/lua/moved/");
+}
+
 TEST_F(ZVLuaEnvTest, SecondStartKeepsTheMachineAndHandsANewCfg) {
     ZVLuaEnv::Init();
     lua_State* first = ZVLuaEnv::sEnv();
@@ -124,6 +139,9 @@ TEST_F(ZVLuaEnvTest, AFailingStartIsLoggedAndTheEngineGoesOn) {
         {"no _z__fwk", "return {}", "_z__fwk"},
         {"init raises", "_z__fwk = {} function _z__fwk:_z__init() error('bad init') end", "bad init"},
         {"no start", "_z__fwk = {} function _z__fwk:_z__init() end", "no such function _z__start"},
+        // A strict global table raises on the missing global instead of giving nil.
+        {"strict globals", "setmetatable(_G, {__index = function(_, k) error('undefined global ' .. k) end})",
+         "undefined global _z__fwk"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +182,32 @@ TEST_F(ZVLuaEnvTest, LowMemoryReachesTheLuaCallbackWhileTheBehaviourLives) {
     EXPECT_EQ(Eval("low"), "1");
 }
 
+TEST_F(ZVLuaEnvTest, ALowMemoryCallbackThatRaisesIsLoggedAndTheOthersStillRun) {
+    MainObject();
+    SceneObject::Create("Other")->AddComponent<MainBehaviour>();
+    Engine::Get().Step(0.1f);
+    ASSERT_EQ(luaL_dostring(ZVLuaEnv::sEnv(), R"(
+        low = 0
+        local function main(name)
+            return host.VornEngine.SceneObject.Find(name):GetComponent("ZVFwk.Core.MainBehaviour")
+        end
+        main("Main").OnLowMemory_func = function() error("low memory handler failed") end
+        -- A callback that drops itself while it runs.
+        main("Other").OnLowMemory_func = function()
+            main("Other").OnLowMemory_func = nil
+            low = low + 1
+        end
+    )"),
+              LUA_OK)
+        << lua_tostring(ZVLuaEnv::sEnv(), -1);
+    Application::RaiseLowMemory();
+    Application::RaiseLowMemory();
+    EXPECT_EQ(Eval("low"), "1");
+    bool found = false;
+    for (auto& m : logged) found |= m.find("low memory handler failed") != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
 TEST_F(ZVLuaEnvTest, LaunchHandleLogWritesBothFiles) {
     setenv("TZ", "UTC", 1);
     tzset();
@@ -186,6 +230,33 @@ TEST_F(ZVLuaEnvTest, LaunchHandleLogWritesBothFiles) {
     Log::Error("error line");
     EXPECT_EQ(VornTest::ReadFile(main->logName()), "plain line\nwarned line\nerror line\n");
     EXPECT_EQ(VornTest::ReadFile(main->errLogName()), "warned line\nerror line\n");
+}
+
+TEST_F(ZVLuaEnvTest, EveryLaunchHandleLogSubscriptionWritesToTheLatestFiles) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    VirtualUtcClock clock(638'501'511'030'000'000);
+    SceneObject* go = MainObject();
+    Engine::Get().Step(0.1f);
+    auto* main = go->GetComponent<MainBehaviour>();
+    main->LaunchHandleLog();
+    std::string first = main->logName(), firstErr = main->errLogName();
+    Log::Warning("one");
+    clock.Advance(2);
+    main->LaunchHandleLog();
+    ASSERT_NE(main->logName(), first);
+    Log::Warning("two");
+    // Two subscriptions, both writing where the component now points.
+    EXPECT_EQ(VornTest::ReadFile(first), "one\n");
+    EXPECT_EQ(VornTest::ReadFile(firstErr), "one\n");
+    EXPECT_EQ(VornTest::ReadFile(main->logName()), "two\ntwo\n");
+    EXPECT_EQ(VornTest::ReadFile(main->errLogName()), "two\ntwo\n");
+    // The files go on receiving lines after the component is gone.
+    std::string latest = main->logName();
+    Object::Destroy(go);
+    Engine::Get().Step(0.1f);
+    Log::Info("three");
+    EXPECT_EQ(VornTest::ReadFile(latest), "two\ntwo\nthree\nthree\n");
 }
 
 }  // namespace
