@@ -84,7 +84,20 @@ std::string ReadWholeFile(const fs::path& path) {
     return bytes;
 }
 
+// The system calls read a path only up to its first NUL byte: a name with one would stand for
+// another file.
+bool HasNul(std::string_view path) {
+    return path.find('\0') != std::string_view::npos;
+}
+
+void RefuseNul(const std::string& path) {
+    if (HasNul(path))
+        throw fs::filesystem_error("a path cannot hold a NUL byte", path,
+                                   std::make_error_code(std::errc::invalid_argument));
+}
+
 Digest::Md5Bytes FileMd5(const std::string& path) {
+    if (HasNul(path)) throw std::runtime_error("GetMD5HashFromFile() fail, error:" + ErrnoMessage(EINVAL));
     errno = 0;
     if (auto md5 = Digest::Md5File(path)) return *md5;
     throw std::runtime_error("GetMD5HashFromFile() fail, error:" + ErrnoMessage(errno ? errno : EIO));
@@ -92,6 +105,8 @@ Digest::Md5Bytes FileMd5(const std::string& path) {
 
 // A destination equal to or inside the source would copy into itself for ever.
 void RefuseDestinationInsideSource(const std::string& srcPath, const std::string& destPath) {
+    RefuseNul(srcPath);
+    RefuseNul(destPath);
     // Resolved through symbolic links, so that a link cannot hide where the destination is.
     std::string src = fs::canonical(srcPath).string();
     std::string dest = VornEngine::Path::GetFullPath(fs::weakly_canonical(fs::absolute(destPath)).string());
@@ -104,9 +119,16 @@ void RefuseDestinationInsideSource(const std::string& srcPath, const std::string
 // leaves an existing file whole.
 template <class Fill>
 void ReplaceFile(const fs::path& target, Fill fill) {
+    // The temporary name stays short, so that a target name near the file system's limit fits.
+    std::string stem = target.filename().string();
+    if (stem.size() > 64) {
+        size_t cut = 64;
+        while (cut > 0 && (static_cast<uint8_t>(stem[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+        stem.resize(cut);
+    }
     fs::path temp;
     for (int attempt = 0;; ++attempt) {
-        temp = target.parent_path() / ("." + target.filename().string() + ".part" + std::to_string(attempt));
+        temp = target.parent_path() / ("." + stem + ".part" + std::to_string(attempt));
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
@@ -236,6 +258,7 @@ Extension::Bytes Extension::CRC16(const Bytes& data) {
 }
 
 std::string Extension::FoleToCRC16(const std::string& filePathName) {
+    RefuseNul(filePathName);
     uint16_t crc = 0xFFFF;
     bool empty = true;
     ReadFile(filePathName, [&](std::string_view piece) {
@@ -261,6 +284,7 @@ std::string Extension::EncodeMd5File_base64(const std::string& path, bool) {
 
 bool Extension::WriteFile(const std::string& path, const std::string& name, std::string_view content,
                           bool f) {
+    if (HasNul(path) || HasNul(name)) return false;
     try {
         std::error_code ec;
         if (!fs::is_directory(path, ec)) {

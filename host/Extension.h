@@ -3,7 +3,7 @@
 // Base64 with a named text encoding, byte and packet functions, file writing, folder copy and
 // folder encryption into the encrypted Lua source format. Strings are byte strings (host text
 // is UTF-8); byte arrays are std::vector<uint8_t>. Failures throw std::exception subclasses,
-// which reach Lua as Lua errors.
+// which reach Lua as Lua errors. A path or file name holding a NUL byte fails like a bad path.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "host/Extension.lua.h"
 
+#include "engine/Transform.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Extension.h"
 
@@ -10,6 +11,9 @@ using namespace VornEngine::Lua;
 void BindExtension(lua_State* L) {
     Class<Extension>(L, "ZVFwk.Core.Extension")
         .function("IsNull", &Extension::IsNull)
+        // A transform is no Object but dies with its scene object; a destroyed one takes the
+        // overload above, as nil.
+        .function("IsNull", [](const VornEngine::Transform* t) { return t == nullptr; })
         .function("EncodeMd5", &Extension::EncodeMd5)
         .function("EncodeMd5_byte", &Extension::EncodeMd5_byte)
         .function("bytelen", &Extension::bytelen)

@@ -122,10 +122,14 @@ TEST_F(ExtensionLuaTest, FailuresAreLuaErrors) {
 }
 
 TEST_F(ExtensionLuaTest, IsNullOfADestroyedObject) {
-    lua.DoString("g = host.VornEngine.SceneObject.New('g') host.VornEngine.Object.Destroy(g)");
-    EXPECT_EQ(Eval("return E.IsNull(g)"), "false");  // destroyed at the end of the frame
+    // A scene object and its transform, which scripts test the same way.
+    lua.DoString(
+        "g = host.VornEngine.SceneObject.New('g') t = g.transform host.VornEngine.Object.Destroy(g)");
+    for (const char* value : {"g", "t"})  // destroyed at the end of the frame
+        EXPECT_EQ(Eval(std::string("return E.IsNull(") + value + ")"), "false") << value;
     Engine::Get().Step(0.1f);
-    EXPECT_EQ(Eval("return E.IsNull(g)"), "true");
+    for (const char* value : {"g", "t"})
+        EXPECT_EQ(Eval(std::string("return E.IsNull(") + value + ")"), "true") << value;
 }
 
 TEST_F(ExtensionLuaTest, RandomKeysAreEightBytesWithTheXorRule) {

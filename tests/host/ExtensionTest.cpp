@@ -32,6 +32,12 @@ void Write(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 // Every plain file under `root` by relative path, with its bytes.
 std::map<std::string, std::string> Tree(const fs::path& root) {
     std::map<std::string, std::string> files;
@@ -54,12 +60,14 @@ protected:
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
     }
-    // A small source tree: text, binary bytes, sub-folders, a file without extension.
+    // A small source tree: text, binary bytes, sub-folders, a file without extension, and a
+    // name of 255 bytes, the file system's limit, in 3-byte characters.
     const std::map<std::string, std::string> kSource = {
         {"main.lua", "return 1\n"},
         {"sub/data.bin", std::string("\0\xFF\xFE\x80 binary", 11)},
         {"sub/deeper/plain", "no extension"},
         {"sub/empty.lua", ""},
+        {"sub/" + Repeat("\xE4\xB8\xAD", 85), "long name"},
     };
     fs::path MakeSource(const std::string& name = "src") {
         for (auto& [rel, bytes] : kSource) Write(dir / name / rel, bytes);
@@ -112,6 +120,44 @@ TEST_F(ExtensionTest, FileDigestFailuresCarryTheFixedPrefix) {
                 EXPECT_STREQ(e.what(), c.message);
             }
         }
+    }
+}
+
+TEST_F(ExtensionTest, PathsWithANulByteFailInsteadOfNamingAnotherFile) {
+    Write(dir / "a.txt", "abc");  // what the paths would name when cut at the NUL
+    MakeSource();
+    const std::string nul("\0", 1);
+    const std::string file = (dir / "a.txt").string() + nul + "zzz";
+    for (auto digest : {&Extension::EncodeMd5File, &Extension::EncodeMd5File_base64}) {
+        try {
+            digest(file, true);
+            ADD_FAILURE() << "the digest of a.txt was reported";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "GetMD5HashFromFile() fail, error:Invalid argument");
+        }
+    }
+    EXPECT_THROW(Extension::FoleToCRC16(file), fs::filesystem_error);
+
+    struct WriteCase {
+        std::string path, name;
+    } writes[] = {
+        {dir.string(), "b.txt" + nul + "x"},
+        {(dir / "w").string() + nul + "/x", "b.txt"},
+    };
+    for (const auto& c : writes) EXPECT_FALSE(Extension::WriteFile(c.path, c.name, "x", false));
+    EXPECT_FALSE(fs::exists(dir / "b.txt"));
+    EXPECT_FALSE(fs::exists(dir / "w"));
+
+    using Op = void (*)(const std::string&, const std::string&);
+    Op ops[] = {
+        &Extension::CopyDirectory,
+        [](const std::string& s, const std::string& d) { Extension::xxteaDirectory(s, d, "VornLua8"); },
+    };
+    fs::create_directory(dir / "out");
+    for (Op op : ops) {
+        EXPECT_THROW(op((dir / "src").string() + nul + "x", (dir / "out").string()), fs::filesystem_error);
+        EXPECT_THROW(op((dir / "src").string(), (dir / "out").string() + nul + "x"), fs::filesystem_error);
+        EXPECT_TRUE(fs::is_empty(dir / "out"));
     }
 }
 
