@@ -9,27 +9,64 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace VornEngine {
 
 namespace {
 
-JsonValue FromDom(const rapidjson::Value& v) {
-    if (v.IsNull()) return JsonValue();
-    if (v.IsBool()) return JsonValue(v.GetBool());
-    if (v.IsInt64()) return JsonValue(v.GetInt64());
-    if (v.IsNumber()) return JsonValue(v.GetDouble());
-    if (v.IsString()) return JsonValue(std::string(v.GetString(), v.GetStringLength()));
-    if (v.IsArray()) {
-        JsonValue out = JsonValue::MakeArray();
-        for (auto& item : v.GetArray()) out.Append(FromDom(item));
-        return out;
+// Small objects look keys up by scanning; larger ones through an index, so that a document
+// with many keys is read in linear time.
+constexpr size_t kIndexedMembers = 16;
+
+}  // namespace
+
+// Builds values from the parsed document; false when it nests deeper than Json::kMaxDepth.
+struct JsonBuilder {
+    static bool Build(const rapidjson::Value& v, JsonValue& out, int depth) {
+        if (v.IsNull()) {
+            out = JsonValue();
+        } else if (v.IsBool()) {
+            out = JsonValue(v.GetBool());
+        } else if (v.IsInt64()) {
+            out = JsonValue(v.GetInt64());
+        } else if (v.IsNumber()) {
+            out = JsonValue(v.GetDouble());
+        } else if (v.IsString()) {
+            out = JsonValue(std::string(v.GetString(), v.GetStringLength()));
+        } else if (depth >= Json::kMaxDepth) {
+            return false;
+        } else if (v.IsArray()) {
+            out = JsonValue::MakeArray();
+            out.items_.reserve(v.Size());
+            for (auto& item : v.GetArray())
+                if (!Build(item, out.items_.emplace_back(), depth + 1)) return false;
+        } else {
+            out = JsonValue::MakeObject();
+            out.members_.reserve(v.MemberCount());
+            std::unordered_map<std::string_view, size_t> index;
+            bool indexed = v.MemberCount() > kIndexedMembers;
+            for (auto& m : v.GetObject()) {
+                std::string_view key(m.name.GetString(), m.name.GetStringLength());
+                JsonValue value;
+                if (!Build(m.value, value, depth + 1)) return false;
+                if (!indexed) {
+                    out.Set(std::string(key), std::move(value));
+                    continue;
+                }
+                auto [it, fresh] = index.try_emplace(key, out.members_.size());
+                if (fresh)
+                    out.members_.emplace_back(std::string(key), std::move(value));
+                else
+                    out.members_[it->second].second = std::move(value);
+            }
+        }
+        return true;
     }
-    JsonValue out = JsonValue::MakeObject();
-    for (auto& m : v.GetObject())
-        out.Set(std::string(m.name.GetString(), m.name.GetStringLength()), FromDom(m.value));
-    return out;
-}
+};
+
+namespace {
 
 void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const JsonValue& v) {
     switch (v.type()) {
@@ -147,9 +184,12 @@ bool JsonValue::operator==(const JsonValue& o) const {
 
 std::optional<JsonValue> Json::Parse(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    // Iterative, so that deep nesting cannot overflow the stack while parsing.
+    doc.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) return std::nullopt;
-    return FromDom(doc);
+    JsonValue out;
+    if (!JsonBuilder::Build(doc, out, 0)) return std::nullopt;
+    return out;
 }
 
 std::string Json::Write(const JsonValue& value) {

@@ -58,6 +58,7 @@ public:
     bool operator==(const JsonValue& other) const;
 
 private:
+    friend struct JsonBuilder;
     explicit JsonValue(Type t) : type_(t) {}
     Type type_ = Type::Null;
     bool bool_ = false;
@@ -70,8 +71,10 @@ private:
 
 class Json {
 public:
-    // The value of a whole JSON text, or nullopt when it is not well-formed. A duplicated key
-    // keeps its first place and its last value.
+    // Arrays and objects nested deeper than this are refused.
+    static constexpr int kMaxDepth = 1000;
+    // The value of a whole JSON text, or nullopt when it is not well-formed or nests deeper than
+    // kMaxDepth. A duplicated key keeps its first place and its last value.
     static std::optional<JsonValue> Parse(std::string_view text);
     static std::string Write(const JsonValue& value);
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/EngineCallback.h"
@@ -178,7 +179,8 @@ void DownloadTask::OnHeaders(HttpResponse& response) {
     if (hasRange && total >= 0) {
         downloadLength = total;
     } else if (auto cl = response.GetFirstHeaderValue("content-length")) {
-        if (auto n = ParseInt64(*cl)) downloadLength = start + *n;
+        auto n = ParseInt64(*cl);
+        if (n && *n <= std::numeric_limits<int64_t>::max() - start) downloadLength = start + *n;
     } else if (!hasRange) {
         // Without a length the body cannot be told complete: end now, before anything is written.
         status = "OnHeadersError";
@@ -298,11 +300,21 @@ void DownloadTask::OnFinished(HttpRequest& req, HttpResponse* response) {
 }
 
 void DownloadTask::FinishBody(HttpResponse& response) {
-    status = "Streaming finished!";
     bool written = true;
     if (!file_ && (truncate_ || !fs::exists(partial_))) written = OpenPartial();  // an empty body
     if (file_ && std::fclose(file_) != 0) written = false;
     file_ = nullptr;
+    if (written && downloadLength > 0 && downloadProgress != downloadLength) {
+        // The transfer ended cleanly, yet the file is not the length the headers gave.
+        status = "Request Finished with Error! The file ends at " + std::to_string(downloadProgress) +
+                 " of " + std::to_string(downloadLength) + " bytes";
+        Log::Warning(status);
+        if (downloadProgress > downloadLength) DropPartial();  // no prefix of the file either
+        End();
+        ReportError("Error");
+        return;
+    }
+    status = "Streaming finished!";
 
     bool good = written;
     if (good && !Downloader::ignore_down_verify) {

@@ -1,6 +1,7 @@
 #include "launcher/Launcher_param.lua.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "engine/lua/LuaBinding.h"
@@ -48,7 +49,10 @@ void PushJsonValue(lua_State* L, const JsonValue& v) {
     }
 }
 
-JsonValue ToJsonValue(lua_State* L, int idx) {
+namespace {
+
+// A table nested deeper than a JSON document may be (one that holds itself, say) is an error.
+JsonValue ToJsonValueAt(lua_State* L, int idx, int depth) {
     idx = lua_absindex(L, idx);
     switch (lua_type(L, idx)) {
         case LUA_TBOOLEAN:
@@ -62,7 +66,8 @@ JsonValue ToJsonValue(lua_State* L, int idx) {
             return JsonValue(std::string(s, n));
         }
         case LUA_TTABLE: {
-            luaL_checkstack(L, 4, "table too deep");
+            if (depth >= VornEngine::Json::kMaxDepth || !lua_checkstack(L, 4))
+                throw std::runtime_error("table too deep for JSON");
             lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
             lua_Integer count = 0;
             lua_pushnil(L);
@@ -74,7 +79,7 @@ JsonValue ToJsonValue(lua_State* L, int idx) {
                 JsonValue array = JsonValue::MakeArray();
                 for (lua_Integer i = 1; i <= n; ++i) {
                     lua_rawgeti(L, idx, i);
-                    array.Append(ToJsonValue(L, -1));
+                    array.Append(ToJsonValueAt(L, -1, depth + 1));
                     lua_pop(L, 1);
                 }
                 return array;
@@ -85,7 +90,7 @@ JsonValue ToJsonValue(lua_State* L, int idx) {
                 lua_pushvalue(L, -2);  // a copy, so that tostring does not disturb lua_next
                 size_t len = 0;
                 const char* key = lua_tolstring(L, -1, &len);
-                if (key) object.Set(std::string(key, len), ToJsonValue(L, -2));
+                if (key) object.Set(std::string(key, len), ToJsonValueAt(L, -2, depth + 1));
                 lua_pop(L, 2);
             }
             return object;
@@ -93,6 +98,12 @@ JsonValue ToJsonValue(lua_State* L, int idx) {
         default:
             return JsonValue();
     }
+}
+
+}  // namespace
+
+JsonValue ToJsonValue(lua_State* L, int idx) {
+    return ToJsonValueAt(L, idx, 0);
 }
 
 namespace {

@@ -3,11 +3,7 @@
 // POST, every end state, abort, chained requests within one frame, and shutdown.
 #include "engine/HttpClient.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <random>
 #include <stdexcept>
@@ -149,18 +145,6 @@ TEST_F(HttpClientTest, PostSendsBodyAndHeadersAndKeepsTheAnswer) {
     EXPECT_EQ(seen[0].header("pragma"), "no-cache");
 }
 
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 TEST_F(HttpClientTest, EndStates) {
     server_->Route("GET", "/to-file", [](const HttpTestServer::Request&) {
         return HttpTestServer::Reply{302, "", "text/plain", {{"Location", "file:///etc/hostname"}}};
@@ -194,7 +178,7 @@ TEST_F(HttpClientTest, EndStates) {
          "Not Found: /missing.txt"},
         {"redirect within http is followed", server_->Url("to-hello"), HttpRequestState::Finished, 200,
          "hello world"},
-        {"connection refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x",
+        {"connection refused", "http://127.0.0.1:" + std::to_string(VornTest::ClosedPort()) + "/x",
          HttpRequestState::Error, 0, ""},
         {"body cut short", server_->Url("cut.bin"), HttpRequestState::Error, 200, ""},
         {"ftp is refused", "ftp://127.0.0.1/x", HttpRequestState::Error, 0, ""},
@@ -229,39 +213,8 @@ TEST_F(HttpClientTest, EndStates) {
     server_->ReleaseStalls();
 }
 
-// A listener whose accept queue is full: the next connect is never answered.
-class FullListener {
-public:
-    FullListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 0);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        for (int i = 0; i < 2; ++i) {
-            int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            fillers_.push_back(c);
-        }
-    }
-    ~FullListener() {
-        for (int c : fillers_) close(c);
-        close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::vector<int> fillers_;
-};
-
 TEST_F(HttpClientTest, UnansweredConnectEndsConnectionTimedOut) {
-    FullListener listener;
+    VornTest::UnansweredListener listener;
     Trace t;
     auto r =
         HttpRequest::Create(HttpMethod::Get, "http://127.0.0.1:" + std::to_string(listener.port()) + "/x");

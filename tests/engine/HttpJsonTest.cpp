@@ -2,7 +2,9 @@
 // 64-bit integers, values as text, and the writer's escapes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "engine/Json.h"
 
@@ -62,6 +64,47 @@ TEST(HttpJsonTest, WriterEscapesAndRoundTrips) {
     auto back = Json::Parse(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, request);
+}
+
+TEST(HttpJsonTest, HostileShapesEndInTimeAndWithoutCrashing) {
+    // A server's answer nested a million deep overflowed the stack; a hundred thousand keys took
+    // quadratic time to collect.
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parses;
+    };
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string keys = "{";
+    for (int i = 0; i < 100'000; ++i)
+        keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    keys += ",\"k7\":-1}";
+    const Case cases[] = {
+        {"nested as deep as allowed", nested(Json::kMaxDepth), true},
+        {"nested one deeper", nested(Json::kMaxDepth + 1), false},
+        {"nested a million deep", nested(1'000'000), false},
+        {"objects nested a million deep",
+         [] {
+             std::string s;
+             for (int i = 0; i < 1'000'000; ++i) s += "{\"a\":";
+             return s + "1" + std::string(1'000'000, '}');
+         }(),
+         false},
+        {"a hundred thousand keys", keys, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto start = std::chrono::steady_clock::now();
+        auto v = Json::Parse(c.text);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(v.has_value(), c.parses);
+    }
+    auto v = Json::Parse(keys);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->size(), 100'000u);
+    EXPECT_EQ(v->members()[7].first, "k7") << "a repeated key keeps its first place";
+    EXPECT_EQ(v->at("k7").asInteger(), -1) << "and its last value";
+    EXPECT_EQ(v->members().back().first, "k99999");
 }
 
 }  // namespace

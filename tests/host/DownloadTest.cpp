@@ -325,6 +325,99 @@ TEST_F(DownloadTest, ResumesAndSurvivesTheServersFaults) {
     }
 }
 
+TEST_F(DownloadTest, AnswersWhoseLengthsDoNotAddUpAreNotReportedAsFinished) {
+    // A body that ends where curl sees nothing wrong but short of the length its headers give was
+    // moved into place as "Streaming finished!"; a content-length beyond 64 bits once added to
+    // the partial file overflowed.
+    const std::string head = content_.substr(0, 1000);
+    const std::string body(500, 'b');
+    enum class Partial { None, Grown };
+    struct Case {
+        const char* name;
+        std::string partial;
+        std::string answer;
+        Partial partialAfter;  // Grown: the partial file followed by what arrived
+        std::string arrived;
+    };
+    const std::vector<Case> cases = {
+        {"a 206 that ends short of the length it gives", head,
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 1000-1499/2000\r\nContent-Length: "
+         "500\r\n\r\n" +
+             body,
+         Partial::Grown, body},
+        {"a 200 whose content-range leaves out the end", "",
+         "HTTP/1.1 200 OK\r\nContent-Range: bytes 0-499/1000\r\nContent-Length: 500\r\n\r\n" + body,
+         Partial::Grown, body},
+        {"more bytes than the complete length", "",
+         "HTTP/1.1 200 OK\r\nContent-Range: bytes 0-499/100\r\nContent-Length: 500\r\n\r\n" + body,
+         Partial::None, ""},
+        {"a content-length that overflows past the partial file", head,
+         "HTTP/1.1 206 Partial Content\r\nContent-Length: 9223372036854775000\r\n\r\n" + body, Partial::Grown,
+         body},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VornTest::CannedHttpServer canned(c.answer);
+        VornTest::TempFolder dst;
+        std::string target = dst / "a.bin";
+        WriteFile(target, "OLD");
+        if (!c.partial.empty()) WriteFile(target + ".temp", c.partial);
+        Recorder rec;
+        auto task = Downloader::AsyncLoadFileEx(canned.Url("a.bin"), dst.str(), "a.bin", rec.processEx(),
+                                                rec.error(), rec.finish());
+        ASSERT_NE(task, nullptr);
+        RunToEnd(task);
+        EXPECT_EQ(rec.events, (std::vector<std::string>{"error:Error"}));
+        EXPECT_TRUE(ReadFile(target) == "OLD") << "an incomplete body replaced the target";
+        if (c.partialAfter == Partial::Grown)
+            EXPECT_TRUE(ReadFile(target + ".temp") == c.partial + c.arrived);
+        else
+            EXPECT_FALSE(fs::exists(target + ".temp"));
+        for (const Progress& p : rec.progress) EXPECT_GE(p.total, 0.0f) << "a length went negative";
+        EXPECT_EQ(Downloader::InFlight(), 0u);
+    }
+}
+
+TEST_F(DownloadTest, FailedRequestsEndWithTheirStatusWordAndKeepThePartialFile) {
+    // A stalled body or an unanswered connect must end, outside the launcher's watchdog too.
+    HttpTestServer::Fault stall;
+    stall.stallAfter = 0;
+    server_->SetFault("/a.bin", stall);
+    VornTest::UnansweredListener unanswered;
+    const std::string stalledUrl = server_->Url("a.bin");
+    const std::string unansweredUrl = "http://127.0.0.1:" + std::to_string(unanswered.port()) + "/a.bin";
+    const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(VornTest::ClosedPort()) + "/a.bin";
+    const std::string head = content_.substr(0, 1000);
+    struct Case {
+        const char* name;
+        const std::string& url;
+        const char* event;
+        const char* status;  // the start of the task's status
+    };
+    const Case cases[] = {
+        {"stalled body", stalledUrl, "error:TimedOut", "Processing the request Timed Out!"},
+        {"unanswered connect", unansweredUrl, "error:ConnectionTimedOut", "Connection Timed Out!"},
+        {"connection refused", refusedUrl, "error:Error", "Request Finished with Error! "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VornTest::TempFolder dst;
+        WriteFile(dst / "a.bin.temp", head);
+        Recorder rec;
+        auto task =
+            Downloader::AsyncLoadFileEx(c.url, dst.str(), "a.bin", nullptr, rec.error(), rec.finish());
+        ASSERT_NE(task, nullptr);
+        task->request->connectTimeout = 0.3;  // read when the request goes out, at the next frame
+        task->request->lowSpeedTime = 1;
+        RunToEnd(task);
+        EXPECT_EQ(rec.events, (std::vector<std::string>{c.event}));
+        EXPECT_EQ(task->getStatus().rfind(c.status, 0), 0u) << task->getStatus();
+        EXPECT_TRUE(ReadFile(dst / "a.bin.temp") == head) << "the partial file changed";
+        EXPECT_FALSE(fs::exists(dst / "a.bin"));
+        EXPECT_EQ(Downloader::InFlight(), 0u);
+    }
+}
+
 TEST_F(DownloadTest, ServerErrorTextIsCappedAndClean) {
     HttpTestServer::Fault f;
     f.status = 500;
@@ -353,6 +446,19 @@ TEST_F(DownloadTest, EmptyBodyGivesAnEmptyFile) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"finish:Streaming finished!"}));
     EXPECT_TRUE(fs::exists(dst / "empty.bin"));
     EXPECT_EQ(fs::file_size(dst / "empty.bin"), 0u);
+}
+
+TEST_F(DownloadTest, ATargetThatCannotBeReplacedIsAnErrorAndReleasesTheTarget) {
+    VornTest::TempFolder dst;
+    fs::create_directories(dst / "a.bin/inside");  // a folder stands where the file should go
+    Recorder rec;
+    auto task = Downloader::AsyncLoadFileEx(server_->Url("a.bin"), dst.str(), "a.bin", nullptr, rec.error(),
+                                            rec.finish());
+    RunToEnd(task);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"error:Error", "finish:Error"}));
+    EXPECT_EQ(task->getStatus(), "Error");
+    EXPECT_TRUE(fs::is_directory(dst / "a.bin/inside"));
+    EXPECT_EQ(Downloader::InFlight(), 0u);
 }
 
 TEST_F(DownloadTest, AbortKeepsThePartialFileAndTheNextAttemptResumesIt) {

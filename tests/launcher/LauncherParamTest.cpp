@@ -253,4 +253,27 @@ TEST_F(LauncherParamLuaTest, ScriptsWriteThroughToTheHost) {
     EXPECT_EQ(Eval("return host.LauncherTool.localParam.apk_ver"), "12");
 }
 
+TEST_F(LauncherParamLuaTest, ATableThatHoldsItselfIsAnErrorNotACrash) {
+    // Converting a table that refers to itself recursed until the stack overflowed.
+    Launcher_param::onlineParamDic = *VornEngine::Json::Parse(R"({"ver":"v1"})");
+    struct Case {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a table inside itself", "local t = {} t.me = t host.Launcher_param.onlineParamDic = t"},
+        {"two tables inside each other",
+         "local a, b = {}, {} a.b = b b.a = a host.Launcher_param.onlineParamDic_urls = {x = a}"},
+        {"an array inside itself", "local t = {1} t[2] = t host.LauncherTool.localParam = t"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lua_.DoString(std::string("ok, err = pcall(function() ") + c.script + " end)");
+        EXPECT_EQ(Eval("return ok"), "false");
+        EXPECT_NE(Eval("return err").find("too deep"), std::string::npos) << Eval("return err");
+    }
+    EXPECT_EQ(Launcher_param::onlineParamDic.at("ver").ToText(), "v1") << "the old value was lost";
+    lua_.DoString("host.Launcher_param.onlineParamDic = {a = {b = {c = {1, 2}}}}");
+    EXPECT_EQ(VornEngine::Json::Write(Launcher_param::onlineParamDic), R"({"a":{"b":{"c":[1,2]}}})");
+}
+
 }  // namespace

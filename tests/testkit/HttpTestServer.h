@@ -67,7 +67,8 @@ public:
     void SetFault(const std::string& path, Fault fault);
     void ClearFault(const std::string& path);
     void ClearFaults();
-    // Lets every answer held at its stall point go on, and later ones pass their stall point.
+    // Lets every answer held at its stall point go on; later answers stall again until the next
+    // release (clear the fault to let them through).
     void ReleaseStalls();
     // Answers held at their stall point right now.
     int StalledCount() const;
@@ -87,6 +88,40 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string root_;
     int port_ = 0;
+};
+
+// A loopback server for answers that the file server never gives: every connection receives
+// `answer` (status line, headers and body, as raw bytes) once its request head has arrived, and
+// is then closed.
+class CannedHttpServer {
+public:
+    explicit CannedHttpServer(std::string answer);
+    ~CannedHttpServer();
+    CannedHttpServer(const CannedHttpServer&) = delete;
+    CannedHttpServer& operator=(const CannedHttpServer&) = delete;
+    std::string Url(const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A loopback port where nothing listens: a connect is refused.
+int ClosedPort();
+
+// A loopback listener whose accept queue is full: a connect to it is never answered.
+class UnansweredListener {
+public:
+    UnansweredListener();
+    ~UnansweredListener();
+    UnansweredListener(const UnansweredListener&) = delete;
+    UnansweredListener& operator=(const UnansweredListener&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
 };
 
 // Steps the engine's frames (of `dt` game seconds) until `done` holds; false when it still does
