@@ -15,6 +15,7 @@
 #include "host/DestroyEvent.lua.h"
 #include "host/GameObjectSeek.h"
 #include "host/GameObjectSeek.lua.h"
+#include "host/HostBindings.h"
 #include "host/LoadLuaString.h"
 #include "host/LoadLuaString.lua.h"
 #include "host/Lua.lua.h"
@@ -30,17 +31,6 @@ using namespace VornEngine;
 using namespace ZVFwk::Core;
 
 namespace {
-
-void BindForTest(lua_State* L) {
-    VornEngine::Lua::BindEngine(L);
-    BindLua(L);
-    BindLuaUIBehaveour(L);
-    BindLuaUIUpdateBehaveour(L);
-    BindDestroyEvent(L);
-    BindLoadLuaString(L);
-    BindGameObjectSeek(L);
-    BindUILink(L);
-}
 
 // A framework that records every event it receives; fail_event makes it raise instead.
 constexpr const char* kFramework = R"(
@@ -69,7 +59,7 @@ protected:
         Engine::Reset();
         Log::SetEcho(false);
         ZVLuaEnv::Reset();
-        VornEngine::Lua::LuaBinders::Add(&BindForTest);
+        VornEngine::Lua::LuaBinders::Add(&RegisterHostBindings);
         Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
             if (type == LogType::Exception) errors.push_back(message);
         });
