@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in for a skeletal animation (Spine format): an animation state with tracks, each
+// The stand-in for the skeletal-animation runtime: an animation state with tracks, each
 // playing one named animation once or looping, and a completion event raised when a track's
 // animation reaches its end. Nothing is drawn; the player and the tests drive the ends with
 // CompleteTrack.
