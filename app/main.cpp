@@ -20,10 +20,15 @@
 
 namespace {
 
-// SIGUSR1 raises the application's low-memory notification on the next frame.
+// SIGUSR1 raises the application's low-memory notification on the next frame; SIGINT and
+// SIGTERM quit normally (the frame loop ends and the engine shuts down, saving what it holds).
 std::atomic<bool> lowMemoryAsked{false};
+std::atomic<bool> quitAsked{false};
 void OnLowMemorySignal(int) {
     lowMemoryAsked = true;
+}
+void OnQuitSignal(int) {
+    quitAsked = true;
 }
 
 }  // namespace
@@ -85,8 +90,11 @@ int main(int argc, char** argv) {
     }
     Engine& engine = Engine::Get();
     std::signal(SIGUSR1, OnLowMemorySignal);
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
     engine.AddPoller([] {
         if (lowMemoryAsked.exchange(false)) Application::RaiseLowMemory();
+        if (quitAsked) Application::Quit();
     });
     engine.LoadFirstScene(scene);
     engine.RunRealtime(seconds, frames, !fast);

@@ -91,6 +91,16 @@ TEST_F(DemoTest, NegativeBoundsAreRefusedInsteadOfRunningForever) {
     }
 }
 
+TEST_F(DemoTest, ATerminatedPlayerQuitsNormally) {
+    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/lua " +
+                          (tmp / "data/lua"));
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    // No bound: only the signal ends the run, with the status of a normal quit.
+    Result run = Execute("timeout --preserve-status -s TERM 2 " + Player(""));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[vorn] start:"), std::string::npos) << run.output;
+}
+
 TEST_F(DemoTest, HelpDescribesTheOptions) {
     Result run = Execute(std::string(VORN_PLAYER) + " --help");
     EXPECT_EQ(run.status, 0);
