@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EngineCallback.h"
+
 namespace VornEngine {
 
 class AsyncOperation {
@@ -20,12 +22,13 @@ public:
             completed_.push_back(std::move(fn));
         }
     }
+    // Each callback runs once; one that throws is logged and the others still run.
     void Complete() {
         if (done_) return;
         done_ = true;
         progress_ = 1.0f;
         auto callbacks = std::move(completed_);
-        for (auto& fn : callbacks) fn();
+        for (auto& fn : callbacks) EngineCallback::Run(fn);
     }
 
 private:

@@ -32,13 +32,13 @@ void Component::Attach(SceneObject* owner) {
 
 void Component::RefreshActive() {
     if (IsDestroyed() || !sceneObject_) return;
-    bool objectActive = sceneObject_->activeInHierarchy();
-    if (objectActive && !awoken_) {
+    if (sceneObject_->activeInHierarchy() && !awoken_) {
         awoken_ = true;
         EngineCallback::Run([this] { Awake(); });
         if (IsDestroyed()) return;
     }
-    bool wanted = objectActive && enabled_;
+    // Asked again: Awake may have deactivated the object.
+    bool wanted = sceneObject_->activeInHierarchy() && enabled_;
     if (wanted && !running_) {
         running_ = true;
         EngineCallback::Run([this] { OnEnable(); });
@@ -67,7 +67,9 @@ void Component::StopAllRoutines() {
 }
 
 void Component::DestroyNow() {
-    if (IsDestroyed()) return;
+    // OnDisable or OnDestroy may destroy this component again, directly or through its object.
+    if (IsDestroyed() || destroying_) return;
+    destroying_ = true;
     StopAllRoutines();
     if (running_) {
         running_ = false;

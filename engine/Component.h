@@ -51,6 +51,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool running_ = false;  // between OnEnable and OnDisable
+    bool destroying_ = false;
 };
 
 }  // namespace VornEngine

@@ -59,7 +59,15 @@ void Engine::Step(float dt) {
     time_ += dt;
 
     MainThread::Drain();
-    for (size_t i = 0; i < pollers_.size(); ++i) EngineCallback::Run(pollers_[i].second);
+    // Pollers added during the pass run from the next frame; removed ones are skipped at once
+    // and leave the list after the pass.
+    polling_ = true;
+    for (size_t i = 0, count = pollers_.size(); i < count; ++i) {
+        std::shared_ptr<std::function<void()>> poll = pollers_[i].second;
+        if (poll) EngineCallback::Run(*poll);
+    }
+    polling_ = false;
+    std::erase_if(pollers_, [](auto& p) { return !p.second; });
 
     CollectComponents();
     for (Component* c : frameComponents_)
@@ -133,11 +141,16 @@ void Engine::CollectComponents() {
 }
 
 int Engine::AddPoller(std::function<void()> poll) {
-    pollers_.emplace_back(++lastHook_, std::move(poll));
+    pollers_.emplace_back(++lastHook_, std::make_shared<std::function<void()>>(std::move(poll)));
     return lastHook_;
 }
 
 void Engine::RemovePoller(int id) {
+    if (polling_) {
+        for (auto& p : pollers_)
+            if (p.first == id) p.second = nullptr;
+        return;
+    }
     std::erase_if(pollers_, [id](auto& p) { return p.first == id; });
 }
 
@@ -153,9 +166,16 @@ void Engine::RemoveShutdownHook(int id) {
 void Engine::Shutdown() {
     // The loaded scenes go first, so that their components' OnDestroy runs at quit as at any
     // other destruction, while the services they may use are still up.
-    routines_.clear();
+    {
+        // A frame's destructors may start routines: the list is not cleared in place.
+        auto stopped = std::move(routines_);
+        routines_.clear();
+    }
     active_->DestroyAll();
     persistent_->DestroyAll();
+    // Every object is destroyed now; requests made by their OnDestroy must not outlive them.
+    destroyRequests_.clear();
+    DropStoppedRoutines();
     graveyard_.clear();
     auto hooks = shutdownHooks_;
     for (auto& h : hooks) EngineCallback::Run(h.second);
@@ -204,7 +224,22 @@ void Engine::RunRoutines() {
         else
             routines_[i].owner = nullptr;
     }
-    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.owner; });
+    DropStoppedRoutines();
+}
+
+void Engine::DropStoppedRoutines() {
+    // Compacts in place. A frame's destructors may start routines, so each stopped frame is
+    // taken out of its entry and destroyed while the list is whole.
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i].owner) {
+            Routine stopped = std::move(routines_[i].routine);
+            continue;
+        }
+        if (kept != i) routines_[kept] = std::move(routines_[i]);
+        ++kept;
+    }
+    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
 }
 
 void Engine::FinishFrame() {
@@ -234,6 +269,8 @@ void Engine::FinishFrame() {
     // Destroys asked for while the old scene was torn down name objects that are about to be
     // freed with the graveyard: they must not wait for the next frame.
     runDestroys();
+    // The frames of routines stopped with their components may still point at them.
+    DropStoppedRoutines();
     graveyard_.clear();
 }
 
@@ -243,9 +280,7 @@ void Engine::LoadNow(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
         return;
     }
-    // Objects destroyed during the frame must not be referenced by the new scene's builders.
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.owner; }),
-                    routines_.end());
+    DropStoppedRoutines();
     active_->DestroyAll();
     active_ = std::make_unique<Scene>(name);
     auto build = it->second;

@@ -65,6 +65,7 @@ public:
 private:
     Engine();
     void RunRoutines();
+    void DropStoppedRoutines();
     void FinishFrame();
     void LoadNow(const std::string& name);
     void CollectComponents();
@@ -92,7 +93,10 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<RoutineEntry> routines_;
     RoutineId lastRoutine_ = 0;
-    std::vector<std::pair<int, std::function<void()>>> pollers_;
+    // Shared so that a poller that removes itself (or adds one, moving the list) while it runs
+    // stays alive until it returns.
+    std::vector<std::pair<int, std::shared_ptr<std::function<void()>>>> pollers_;
+    bool polling_ = false;
     std::vector<std::pair<int, std::function<void()>>> shutdownHooks_;
     int lastHook_ = 0;
     std::vector<Component*> frameComponents_;  // reused every frame

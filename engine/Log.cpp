@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 
 #include "engine/Event.h"
@@ -46,7 +47,18 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
 }
 
 int Log::Subscribe(Handler handler) {
-    return state().subscribers.Subscribe(std::move(handler));
+    // A subscriber that throws must not reach the code that logged: that is often an engine
+    // callback's own error handler, and the throw would leave the frame loop.
+    return state().subscribers.Subscribe(
+        [handler = std::move(handler)](const std::string& message, const std::string& stack, LogType type) {
+            try {
+                handler(message, stack, type);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "[exception] log subscriber: %s\n", e.what());
+            } catch (...) {
+                std::fprintf(stderr, "[exception] log subscriber: unknown exception\n");
+            }
+        });
 }
 void Log::Unsubscribe(int id) {
     state().subscribers.Unsubscribe(id);

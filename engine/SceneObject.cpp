@@ -31,14 +31,17 @@ SceneObject* SceneObject::Find(std::string_view name) {
 }
 
 void SceneObject::KeepAcrossLoads(SceneObject* object) {
-    if (!object || object->parent_ || object->scene_ == Engine::Get().persistentScene()) return;
+    if (!object || object->IsDestroyed() || object->parent_ ||
+        object->scene_ == Engine::Get().persistentScene())
+        return;
     auto owned = object->Detach();
     Engine::Get().persistentScene()->AddRoot(std::move(owned));
 }
 
 bool SceneObject::activeInHierarchy() const {
+    // Under a destroyed object nothing wakes: it is freed with that object, without OnDestroy.
     for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
+        if (!o->active_ || o->IsDestroyed()) return false;
     return true;
 }
 
@@ -62,8 +65,16 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void SceneObject::RefreshActiveTree() {
     if (IsDestroyed()) return;
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshActive();
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveTree();
+    // OnEnable and OnDisable may destroy or move components and children, which shifts these
+    // lists: walk copies. What they remove stays in memory until the end of the frame.
+    std::vector<Component*> components;
+    components.reserve(components_.size());
+    for (auto& c : components_) components.push_back(c.get());
+    for (Component* c : components) c->RefreshActive();
+    std::vector<SceneObject*> children;
+    children.reserve(children_.size());
+    for (auto& c : children_) children.push_back(c.get());
+    for (SceneObject* c : children) c->RefreshActiveTree();
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {

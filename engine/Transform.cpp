@@ -11,6 +11,8 @@ Transform* Transform::parent() const {
 
 void Transform::SetParent(Transform* parent) {
     SceneObject* newParent = parent ? parent->owner_ : nullptr;
+    // A destroyed object is out of the hierarchy and stays out; nothing moves under one.
+    if (owner_->IsDestroyed() || (newParent && newParent->IsDestroyed())) return;
     if (newParent == owner_->parent_ && (newParent || owner_->scene_)) return;
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == owner_) return;  // a parent cannot move under its own child

@@ -11,6 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 
 namespace VornEngine {
@@ -128,6 +130,17 @@ const Scenario kScenarios[] = {
          lab.Frame();
      },
      "a.Awake | a.OnEnable | a.Start a.Update a.LateUpdate"},
+    {"AwakeDeactivatesItsObject",
+     [](auto& t, Lab& lab) {
+         auto* go = SceneObject::Create("go");
+         go->SetActive(false);
+         t.Add(go, "a")->Once("Awake", [go] { go->SetActive(false); });
+         go->SetActive(true);
+         lab.Frame();
+         go->SetActive(true);
+         lab.Frame();
+     },
+     "a.Awake | a.OnEnable | a.Start a.Update a.LateUpdate"},
     {"DisabledAndReEnabled",
      [](auto& t, Lab& lab) {
          auto* a = t.Add(SceneObject::Create("go"), "a");
@@ -236,6 +249,59 @@ const Scenario kScenarios[] = {
      },
      "a.Awake a.OnEnable b.Awake b.OnEnable | a.Start b.Start a.Update a.OnDisable a.OnDestroy"
      " b.OnDisable b.OnDestroy |"},
+    // Destroyed again from its own teardown: each callback still runs once.
+    {"OnDisableDestroysItsObjectAtOnce",
+     [](auto& t, Lab& lab) {
+         auto* go = SceneObject::Create("go");
+         auto* a = t.Add(go, "a");
+         a->Once("OnDisable", [go] { Object::DestroyAtOnce(go); });
+         t.Add(go, "b");
+         Object::Destroy(a);
+         lab.Frame();
+     },
+     "a.Awake a.OnEnable b.Awake b.OnEnable | a.Start b.Start a.Update b.Update a.LateUpdate b.LateUpdate"
+     " a.OnDisable b.OnDisable b.OnDestroy a.OnDestroy"},
+    {"OnDestroyDestroysItselfAtOnce",
+     [](auto& t, Lab& lab) {
+         auto* a = t.Add(SceneObject::Create("go"), "a");
+         a->Once("OnDestroy", [a] { Object::DestroyAtOnce(a); });
+         Object::DestroyAtOnce(a);
+         lab.Frame();
+     },
+     "a.Awake a.OnEnable a.OnDisable a.OnDestroy |"},
+    // Deactivation walks every component and child even when one of them goes meanwhile.
+    {"OnDisableDestroysItsComponentWhileTheObjectIsDeactivated",
+     [](auto& t, Lab& lab) {
+         auto* go = SceneObject::Create("go");
+         auto* a = t.Add(go, "a");
+         a->Once("OnDisable", [a] { Object::DestroyAtOnce(a); });
+         t.Add(go, "b");
+         t.Add(go, "c");
+         go->SetActive(false);
+         lab.Frame();
+     },
+     "a.Awake a.OnEnable b.Awake b.OnEnable c.Awake c.OnEnable a.OnDisable a.OnDestroy b.OnDisable"
+     " c.OnDisable |"},
+    {"OnDisableDestroysItsChildWhileTheParentIsDeactivated",
+     [](auto& t, Lab& lab) {
+         auto* parent = SceneObject::Create("p");
+         auto* first = SceneObject::Create("first", parent);
+         t.Add(first, "a")->Once("OnDisable", [first] { Object::DestroyAtOnce(first); });
+         t.Add(SceneObject::Create("second", parent), "b");
+         parent->SetActive(false);
+         lab.Frame();
+     },
+     "a.Awake a.OnEnable b.Awake b.OnEnable a.OnDisable a.OnDestroy b.OnDisable |"},
+    // Added to a destroyed object, or made under one: freed with it, so never woken.
+    {"AddedToADestroyedObject",
+     [](auto& t, Lab& lab) {
+         auto* dead = SceneObject::Create("dead");
+         Object::DestroyAtOnce(dead);
+         t.Add(dead, "a");
+         t.Add(SceneObject::Create("child", dead), "b");
+         lab.Frame();
+     },
+     "|"},
     {"ComponentDestroyedAloneLeavesItsObject",
      [](auto& t, Lab& lab) {
          auto* go = SceneObject::Create("go");
@@ -369,6 +435,22 @@ TEST_F(ComponentLifecycle, FindInChildrenAndInTheLoadedScenes) {
     for (auto& c : cases) EXPECT_EQ(SceneObject::Find(c.name), c.expected) << c.name;
     Object::DestroyAtOnce(second);
     EXPECT_EQ(SceneObject::Find("second"), nullptr);
+}
+
+TEST_F(ComponentLifecycle, DestroyedObjectsStayOutOfTheHierarchy) {
+    auto* root = SceneObject::Create("root");
+    auto* dead = SceneObject::Create("dead");
+    Object::DestroyAtOnce(dead);
+    SceneObject::KeepAcrossLoads(dead);
+    dead->transform().SetParent(&root->transform());
+    auto* child = SceneObject::Create("child");
+    child->transform().SetParent(&dead->transform());
+    Engine::Get().Step(0.1f);
+    EXPECT_EQ(root->transform().childCount(), 0);
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_TRUE(Engine::Get().persistentScene()->roots().empty());
+    ASSERT_EQ(SceneManager::GetActiveScene()->roots().size(), 2u);
+    EXPECT_EQ(SceneManager::GetActiveScene()->roots()[1].get(), child);
 }
 
 TEST_F(ComponentLifecycle, HandlesReportDestroyedObjects) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -127,6 +128,44 @@ TEST_F(EngineServices, ThrowingFrameCallbacksAreLoggedAndTheFrameGoesOn) {
     Engine::Reset();
 }
 
+TEST_F(EngineServices, PollersAddedOrRemovedWhilePolling) {
+    struct Case {
+        const char* name;
+        // Poller "b"'s work, run every frame it polls; `ids` names the pollers by letter.
+        std::function<void(std::map<char, int>& ids)> b;
+        const char* expected;
+    } cases[] = {
+        {"RemovesItself", [](auto& ids) { Engine::Get().RemovePoller(ids['b']); }, "a b c | a c"},
+        {"RemovesAnEarlierOne", [](auto& ids) { Engine::Get().RemovePoller(ids['a']); }, "a b c | b c"},
+        {"RemovesALaterOne", [](auto& ids) { Engine::Get().RemovePoller(ids['c']); }, "a b | a b"},
+        // Enough new pollers to move the list while "b" runs; they poll from the next frame.
+        {"AddsMany",
+         [](auto& ids) {
+             if (ids.count('d')) return;
+             for (char letter = 'd'; letter <= 'z'; ++letter)
+                 ids[letter] = Engine::Get().AddPoller([letter] {
+                     if (letter == 'd') journal.push_back("d..z");
+                 });
+         },
+         "a b c | a b c d..z"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        std::map<char, int> ids;
+        for (char letter : {'a', 'b', 'c'})
+            ids[letter] = Engine::Get().AddPoller([&ids, &c, word = std::string(1, letter)] {
+                if (word == "b") c.b(ids);
+                journal.push_back(word);  // reads its own capture after the work
+            });
+        Engine::Get().Step(0.1f);
+        journal.push_back("|");
+        Engine::Get().Step(0.1f);
+        EXPECT_EQ(JournalText(), c.expected);
+        for (auto& [letter, id] : ids) Engine::Get().RemovePoller(id);  // pollers outlive Reset
+    }
+}
+
 TEST_F(EngineServices, PostQueueIsFifoAcrossThreads) {
     // The threads take turns, so the order of the posts is known.
     constexpr int kThreads = 4, kRounds = 200;
@@ -239,6 +278,22 @@ TEST_F(LogTest, SubscribersInOrderAndUnsubscribed) {
     Log::Info("b");
     EXPECT_EQ(order, (std::vector<std::string>{"1a", "2a", "3a", "3b"}));
     EXPECT_EQ(entries.size(), 2u);
+}
+
+TEST_F(LogTest, ThrowingSubscriberReachesNeitherTheLoggerNorTheFrame) {
+    Log::Subscribe([](const std::string&, const std::string&, LogType) { throw std::runtime_error("sub"); });
+    std::vector<std::string> after;
+    Log::Subscribe([&](const std::string& m, const std::string&, LogType) { after.push_back(m); });
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(Log::Info("plain"));
+    // The frame logs the throwing Update through the same subscribers.
+    auto* phases = SceneObject::Create("go")->AddComponent<Phases>();
+    phases->onUpdate = [] { throw std::runtime_error("update"); };
+    EXPECT_NO_THROW(Engine::Get().RunFrames(2, 0.1f));
+    std::string echoed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(after, (std::vector<std::string>{"plain", "update"}));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "LateUpdate"), 2);
+    EXPECT_NE(echoed.find("log subscriber: sub"), std::string::npos) << echoed;
 }
 
 TEST_F(LogTest, SwitchedOffLogsNothing) {

@@ -231,6 +231,73 @@ TEST_F(RoutineTest, StopsWithItsComponent) {
     }
 }
 
+// Notes, when the routine's frame goes, whether its component is still in memory: the frame
+// may hold pointers to it.
+struct Verdict {
+    bool released = false;
+    bool ownerInMemory = false;
+};
+struct OwnerWatch {
+    std::weak_ptr<Lifeline> owner;
+    Verdict* verdict;
+    ~OwnerWatch() { *verdict = {true, !owner.expired()}; }
+};
+
+Routine Watched(Component* owner, Verdict* verdict) {
+    OwnerWatch watch{owner->lifeline(), verdict};
+    for (;;) co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, StoppedRoutineLetsGoBeforeItsComponentIsFreed) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject*, Host*)> stop;
+    } cases[] = {
+        {"ComponentDestroyed", [](auto*, Host* h) { Object::Destroy(h); }},
+        {"ObjectDestroyed", [](SceneObject* o, auto*) { Object::Destroy(o); }},
+        {"ObjectDestroyedImmediately", [](SceneObject* o, auto*) { Object::DestroyAtOnce(o); }},
+        {"SceneReplaced", [](auto*, auto*) { SceneManager::LoadScene("next"); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        SceneManager::RegisterScene("next", [] {});
+        auto* o = SceneObject::Create("host");
+        auto* h = o->AddComponent<Host>();
+        Verdict verdict;
+        h->StartRoutine(Watched(h, &verdict));
+        Engine::Get().Step(0.1f);
+        c.stop(o, h);
+        Engine::Get().RunFrames(2, 0.1f);
+        EXPECT_TRUE(verdict.released);
+        EXPECT_TRUE(verdict.ownerInMemory);
+    }
+}
+
+// Starts a routine on `host` when the frame that holds it goes.
+struct StartsOnRelease {
+    Host* host;
+    ~StartsOnRelease() { host->StartRoutine(Frames("after", 1)); }
+};
+
+Routine StartingOnRelease(Host* host) {
+    StartsOnRelease starter{host};
+    for (;;) co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, StoppedRoutineStartsAnotherAsItGoes) {
+    auto* other = SceneObject::Create("other")->AddComponent<Host>();
+    RoutineId stopped = host->StartRoutine(StartingOnRelease(other));
+    host->StartRoutine(Frames("live", 2));
+    Engine::Get().Step(0.1f);
+    host->StopRoutine(stopped);
+    journal.clear();
+    Engine::Get().RunFrames(2, 0.1f);
+    EXPECT_EQ(
+        JournalText(),
+        "Update Update live-end after0 LateUpdate LateUpdate Update Update after-end LateUpdate LateUpdate");
+}
+
 TEST_F(RoutineTest, StopOneRoutineLeavesTheOthers) {
     RoutineId a = host->StartRoutine(Frames("a", 3));
     host->StartRoutine(Frames("b", 2));

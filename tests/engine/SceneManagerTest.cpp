@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,21 @@ TEST_F(SceneManagerTest, UnknownSceneLogsAnErrorAndKeepsTheScene) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "");
 }
 
+TEST_F(SceneManagerTest, EveryCompletionCallbackRunsWhenOneThrows) {
+    Log::Subscribe([](const std::string& message, const std::string&, LogType type) {
+        if (type == LogType::Exception) journal.push_back("exception:" + message);
+    });
+    auto op = SceneManager::LoadSceneAsync("next");
+    op->OnCompleted([] { journal.push_back("first"); });
+    op->OnCompleted([] { throw std::runtime_error("bad"); });
+    op->OnCompleted([] { journal.push_back("last"); });
+    Frame();
+    Frame();
+    Frame();
+    op->Complete();  // a second completion calls nobody
+    EXPECT_EQ(JournalText(), "| | n.Awake n.OnEnable first exception:bad last | n.Start n.Update");
+}
+
 TEST_F(SceneManagerTest, DestroysAskedForWhileTheOldSceneIsTornDown) {
     auto* other = MakeProbed("other");
     auto* kept = MakeProbed("kept");
@@ -212,14 +228,18 @@ TEST_F(SceneManagerTest, DestroysAskedForWhileTheOldSceneIsTornDown) {
 }
 
 TEST_F(SceneManagerTest, ShutdownDestroysTheLoadedScenesBeforeItsHooks) {
-    MakeProbed("scene");
-    SceneObject::KeepAcrossLoads(MakeProbed("kept"));
+    auto* scene = MakeProbed("scene");
+    auto* kept = MakeProbed("kept");
+    SceneObject::KeepAcrossLoads(kept);
+    // Asks for a destroy of an object that the shutdown frees meanwhile.
+    scene->GetComponent<Probe>()->onDestroy = [kept] { Object::Destroy(kept); };
     int hook = Engine::Get().AddShutdownHook([] { journal.push_back("hook"); });
     Frame();
     journal.clear();
     Engine::Get().Shutdown();
     Engine::Get().RemoveShutdownHook(hook);
-    EXPECT_EQ(JournalText(), "scene.OnDisable scene.OnDestroy kept.OnDisable kept.OnDestroy hook");
+    Frame();
+    EXPECT_EQ(JournalText(), "scene.OnDisable scene.OnDestroy kept.OnDisable kept.OnDestroy hook |");
 }
 
 }  // namespace
