@@ -564,8 +564,8 @@ TEST_F(DownloadTest, OneDownloadPerTarget) {
             t->Abort();
         }
     }
-    server_->ReleaseStalls();
     server_->ClearFaults();
+    server_->ReleaseStalls();
     RunToEnd(task);
     EXPECT_EQ(first.events, (std::vector<std::string>{"finish:Streaming finished!"}));
     EXPECT_EQ(first.path, dir + "//a.bin");
@@ -606,6 +606,8 @@ TEST_F(DownloadTest, RetryFromTheErrorCallbackKeepsItsRegistryEntry) {
                                           third.finish()),
               nullptr);
     EXPECT_EQ(third.events, (std::vector<std::string>{"error:downing"}));
+    // Release the retry only once its answer is held: a release that comes first is lost.
+    ASSERT_TRUE(StepUntil([&] { return server_->StalledCount() == 1; }));
     server_->ClearFaults();
     server_->ReleaseStalls();
     RunToEnd(retry);
