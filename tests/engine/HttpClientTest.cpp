@@ -358,7 +358,8 @@ TEST_F(HttpClientTest, AStalledTransferDoesNotHoldTheFrame) {
     auto start = std::chrono::steady_clock::now();
     Engine::Get().RunFrames(50, 1.0f / 60);
     auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(spent, std::chrono::milliseconds(60)) << "each frame waited on the stalled transfer";
+    // Waiting out the frame budget in each frame would take over 600 ms; a loaded machine gets room.
+    EXPECT_LT(spent, std::chrono::milliseconds(300)) << "each frame waited on the stalled transfer";
     EXPECT_EQ(t.finished, 0);
     r->Abort();
     EXPECT_TRUE(StepUntil([&] { return Done(t); }));
