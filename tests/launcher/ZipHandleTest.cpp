@@ -24,6 +24,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "tests/launcher/ZipTestArchive.h"
 
 namespace {
 
@@ -38,32 +39,7 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// An archive written by libzip in memory; a name ending in "/" is a folder entry. With no
-// entries, the bare end record (libzip writes nothing for an empty archive).
-Bytes LibZip(const std::vector<std::pair<std::string, std::string>>& items) {
-    if (items.empty()) return Bytes{'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(src);
-    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &error);
-    for (const auto& [name, data] : items) {
-        if (name.back() == '/')
-            zip_dir_add(za, name.c_str(), 0);
-        else
-            zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), 0);
-    }
-    EXPECT_EQ(zip_close(za), 0);
-    Bytes bytes;
-    zip_source_open(src);
-    zip_source_seek(src, 0, SEEK_END);
-    bytes.resize(zip_source_tell(src));
-    zip_source_seek(src, 0, SEEK_SET);
-    zip_source_read(src, bytes.data(), bytes.size());
-    zip_source_close(src);
-    zip_source_free(src);
-    return bytes;
-}
+using VornTest::LibZip;
 
 // What the worker reported, and a bounded wait for its completion.
 struct Outcome {
@@ -232,7 +208,7 @@ TEST_F(ZipHandleTest, ThrowingCallbacksStillEndInExactlyOneCompletion) {
 
 TEST_F(ZipHandleTest, ParallelUnzipsIntoOneFolderEachWriteWholeFiles) {
     std::string one(300000, '1'), two(200000, '2');
-    std::vector<std::pair<std::string, std::string>> first, second;
+    std::vector<VornTest::ZipTestEntry> first, second;
     for (int i = 0; i < 50; ++i) {
         first.emplace_back("shared/f" + std::to_string(i) + ".bin", one);
         second.emplace_back("shared/f" + std::to_string(i) + ".bin", two);
@@ -263,7 +239,7 @@ TEST_F(ZipHandleTest, ParallelUnzipsIntoOneFolderEachWriteWholeFiles) {
 }
 
 TEST_F(ZipHandleTest, EngineShutdownJoinsTheWorkers) {
-    std::vector<std::pair<std::string, std::string>> items;
+    std::vector<VornTest::ZipTestEntry> items;
     for (int i = 0; i < 200; ++i) items.emplace_back("f" + std::to_string(i), std::string(20000, 'x'));
     Bytes archive = LibZip(items);
     std::atomic<int> done{0};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/launcher/ZipTestArchive.h"
 
 namespace {
 
@@ -133,39 +134,7 @@ private:
     std::vector<Entry> entries_;
 };
 
-struct Item {
-    std::string name;  // ending in "/": a folder entry
-    std::string data;
-    bool stored = false;
-};
-
-// An archive written by libzip in memory (deflated unless stored).
-Bytes LibZip(const std::vector<Item>& items) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(src);
-    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &error);
-    for (const Item& item : items) {
-        if (item.name.back() == '/') {
-            zip_dir_add(za, item.name.c_str(), 0);
-            continue;
-        }
-        zip_source_t* data = zip_source_buffer(za, item.data.data(), item.data.size(), 0);
-        zip_int64_t index = zip_file_add(za, item.name.c_str(), data, 0);
-        if (item.stored) zip_set_file_compression(za, index, ZIP_CM_STORE, 0);
-    }
-    EXPECT_EQ(zip_close(za), 0);
-    Bytes bytes;
-    zip_source_open(src);
-    zip_source_seek(src, 0, SEEK_END);
-    bytes.resize(zip_source_tell(src));
-    zip_source_seek(src, 0, SEEK_SET);
-    zip_source_read(src, bytes.data(), bytes.size());
-    zip_source_close(src);
-    zip_source_free(src);
-    return bytes;
-}
+using VornTest::LibZip;
 
 // Where the data of the first entry named `name` starts (libzip writes no data descriptors).
 size_t DataOffset(const Bytes& zip, const std::string& name) {
