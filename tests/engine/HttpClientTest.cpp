@@ -21,14 +21,8 @@ namespace VornEngine {
 namespace {
 
 using VornTest::HttpTestServer;
+using VornTest::RandomBytes;
 using VornTest::StepUntil;
-
-std::string RandomBytes(size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(gen());
-    return s;
-}
 
 // What a request's handlers saw.
 struct Trace {

@@ -27,16 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using VornEngine::Engine;
 using VornTest::HttpTestServer;
+using VornTest::RandomBytes;
 using VornTest::ReadFile;
 using VornTest::StepUntil;
 using VornTest::WriteFile;
-
-std::string RandomBytes(size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = static_cast<char>(gen());
-    return s;
-}
 
 struct Progress {
     float fraction, received, total, speed, delta;

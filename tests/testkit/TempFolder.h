@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -22,5 +23,7 @@ private:
 // Writes `content` to `path`, making its folders.
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
+// `n` pseudo-random bytes, the same for the same seed.
+std::string RandomBytes(size_t n, unsigned seed);
 
 }  // namespace VornTest
