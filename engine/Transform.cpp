@@ -27,6 +27,45 @@ void Transform::SetParent(Transform* parent) {
     owner_->RefreshActiveTree();
 }
 
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localPosition + localRotation() * Vector3::Scale(localScale, local);
+    const Transform* up = parent();
+    return up ? up->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Transform* up = parent();
+    Vector3 p = up ? up->InverseTransformPoint(world) : world;
+    p = Quaternion::Inverse(localRotation()) * (p - localPosition);
+    auto div = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
+}
+
+Vector3 Transform::position() const {
+    const Transform* up = parent();
+    return up ? up->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* up = parent();
+    localPosition = up ? up->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* up = parent();
+    return up ? up->rotation() * localRotation() : localRotation();
+}
+
+void Transform::SetRotation(Quaternion world) {
+    const Transform* up = parent();
+    SetLocalRotation(up ? Quaternion::Inverse(up->rotation()) * world : world);
+}
+
+Vector3 Transform::lossyScale() const {
+    const Transform* up = parent();
+    return up ? Vector3::Scale(up->lossyScale(), localScale) : localScale;
+}
+
 int Transform::childCount() const {
     return static_cast<int>(owner_->children_.size());
 }

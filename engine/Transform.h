@@ -3,6 +3,7 @@
 // children) is owned by the GameObjects; Transform is the view of it that scripts use.
 #include <string_view>
 
+#include "engine/Quaternion.h"
 #include "engine/Vector.h"
 
 namespace VornEngine {
@@ -24,7 +25,24 @@ public:
 
     Vector3 localPosition;
     Vector3 localScale{1, 1, 1};
-    Vector3 localEulerAngles;
+    Vector3 localEulerAngles;  // degrees, applied about z, then x, then y
+
+    Quaternion localRotation() const { return Quaternion::Euler(localEulerAngles); }
+    void SetLocalRotation(Quaternion q) { localEulerAngles = q.eulerAngles(); }
+
+    // World placement, worked out through the parents. The world scale ignores the skew that a
+    // rotated parent with an uneven scale gives.
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    Vector3 lossyScale() const;
+
+    // A point from this transform's local space to world space, and back.
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
 
 private:
     SceneObject* owner_;
