@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/testkit/HttpTestServer.h"
+#include "fileserver/FileServer.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Serves a folder over HTTP on 127.0.0.1"};
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
-        VornTest::HttpTestServer server(std::filesystem::absolute(root).string(), !noMd5, port);
+        VornServe::FileServer server(std::filesystem::absolute(root).string(), !noMd5, port);
         std::printf("serving %s at %s\n", root.c_str(), server.Url("").c_str());
         std::fflush(stdout);
         int sig = 0;
