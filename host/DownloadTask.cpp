@@ -326,7 +326,6 @@ void DownloadTask::FinishBody(HttpResponse& response) {
                                         std::to_string(downloadLength) + " bytes");
         return;
     }
-    status = "Streaming finished!";
 
     bool good = written;
     DownloadResult failure = DownloadResult::NotPlaced;
