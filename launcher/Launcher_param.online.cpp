@@ -5,6 +5,7 @@
 // retry dialog. Each retry sends the request anew, with the versions read anew.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "engine/HttpClient.h"
@@ -29,7 +30,7 @@ const char* const kWho = "Launcher_param";
 // The request that is out and the attempt that waits for its answer, which
 // on_request_online_param hands it.
 struct Pending {
-    const HttpRequest* request = nullptr;
+    std::weak_ptr<HttpRequest> request;
     AsyncResultPtr<StepResult> answer;
 } pending;
 // Each call of request_online_param starts a retry of its own; a newer one replaces it.
@@ -93,10 +94,6 @@ const JsonValue* UsableData(const JsonValue& answer) {
     return data;
 }
 
-}  // namespace
-
-namespace {
-
 // Sends the request once; its answer comes back through on_request_online_param.
 AsyncResultPtr<StepResult> SendRequest() {
     JsonValue body = JsonValue::MakeObject();
@@ -119,7 +116,7 @@ AsyncResultPtr<StepResult> SendRequest() {
     request->Send();
     // An older request's attempt is over: its retry was replaced.
     if (pending.answer) pending.answer->Complete(StepResult::Unmendable());
-    pending = {request.get(), AsyncResult<StepResult>::Create()};
+    pending = {request, AsyncResult<StepResult>::Create()};
     if (LauncherUI* ui = Launcher::CurrentView()) ui->setTip(Language_config::tipTextOnlineParam);
     return pending.answer;
 }
@@ -161,7 +158,7 @@ void Launcher_param::request_online_param(std::function<void()> cb) {
 }
 
 void Launcher_param::on_request_online_param(HttpRequest* request, HttpResponse* response) {
-    if (!request || request != pending.request) {
+    if (!request || request != pending.request.lock().get()) {
         Log::Info("online parameters: the answer of a replaced request, ignored");
         return;
     }

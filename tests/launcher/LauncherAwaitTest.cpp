@@ -6,6 +6,7 @@
 // thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -16,7 +17,9 @@
 #include "engine/SceneObject.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherDownLoad.h"
+#include "launcher/LauncherTool.h"
 #include "launcher/LauncherUI.h"
+#include "launcher/Launcher_param.h"
 #include "launcher/UnzipOperation.h"
 #include "launcher/ZipHandle.h"
 #include "tests/launcher/ZipTestArchive.h"
@@ -120,6 +123,29 @@ TEST_F(LauncherAwaitTest, TheAwaitedListRequestGivesItsAnswer) {
     ASSERT_TRUE(Pump([&] { return fetched->isDone(); }));
     ASSERT_EQ(fetched->result().result, RetryResult::Done);
     EXPECT_EQ(fetched->result().http.response()->data(), R"({"a":1})");
+    EXPECT_FALSE(DialogShown());
+}
+
+TEST_F(LauncherAwaitTest, ANewOnlineParameterRequestReplacesTheOneOut) {
+    const std::string good =
+        R"({"data":{"apk_ver":"1","is_discard":0,"oss_path":"o","ver":"v1_0","game_ver":"g","config_ver":"c",)"
+        R"("qel_ver":"q","big_package_ver":"b"}})";
+    std::atomic<int> answers{0};
+    server.Route("POST", "/online", [&](const VornTest::HttpTestServer::Request&) {
+        VornTest::HttpTestServer::Reply r;
+        r.body = good;
+        ++answers;
+        return r;
+    });
+    LauncherTool::onlineParamUrl = server.Url("online");
+    int first = 0, second = 0;
+    Launcher_param::request_online_param([&] { ++first; });
+    Launcher_param::request_online_param([&] { ++second; });
+    ASSERT_TRUE(Pump([&] { return second > 0 && answers == 2; }));
+    Engine::Get().RunFrames(5, 1);
+    EXPECT_EQ(first, 0);  // its answer went to nobody, not to the newer request's retry
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(server.RequestCount("/online"), 2);
     EXPECT_FALSE(DialogShown());
 }
 
