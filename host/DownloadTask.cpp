@@ -123,6 +123,10 @@ const char* DownloadResultName(DownloadResult result) {
     return EndingOf(result).name;
 }
 
+const char* DownloadResultWord(DownloadResult result) {
+    const char* word = EndingOf(result).errorWord;
+    return word && *word ? word : nullptr;
+}
 DownloadTask::DownloadTask(std::string url, std::string d, std::string name, int32_t fragment)
     : URL(std::move(url)),
       dir(std::move(d)),

@@ -38,6 +38,9 @@ enum class DownloadResult {
 };
 // The result's name as written above ("Finished", "Refused", ...), for the log.
 const char* DownloadResultName(DownloadResult result);
+// The word the error callback receives for the result ("downing", "Aborted", ...); null when it
+// receives none or the status text itself.
+const char* DownloadResultWord(DownloadResult result);
 
 class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
 public:

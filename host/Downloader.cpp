@@ -26,17 +26,17 @@ Downloader::Started Downloader::Start(const std::string& url, const std::string&
                                       const std::string& filename, DownloadTask::ErrorFunc error_func,
                                       DownloadTask::FinishFunc finish_func, int32_t fragmentSize,
                                       const std::function<void(DownloadTask&)>& setProgress) {
-    auto refuse = [&](const char* status, DownloadResult result) {
-        if (error_func) VornEngine::EngineCallback::Run([&] { error_func(status); });
+    auto refuse = [&](DownloadResult result) {
+        if (error_func) VornEngine::EngineCallback::Run([&] { error_func(DownloadResultWord(result)); });
         return Started{nullptr, VornEngine::AsyncResult<DownloadResult>::Completed(result)};
     };
     if (!DownloadTask::TargetPath(dir, filename)) {
         VornEngine::Log::Warning("DownLoad refused file name: " + filename);
-        return refuse("Error", DownloadResult::Refused);
+        return refuse(DownloadResult::Refused);
     }
     std::string key = KeyOf(dir, filename);
     auto& dic = downLoader_dic();
-    if (dic.count(key)) return refuse("downing", DownloadResult::Downing);
+    if (dic.count(key)) return refuse(DownloadResult::Downing);
     auto task = std::make_shared<DownloadTask>(url, dir, filename, fragmentSize);
     setProgress(*task);
     task->error_func = std::move(error_func);

@@ -93,7 +93,8 @@ AsyncResultPtr<StepResult> LauncherDownLoad::Attempt(const std::shared_ptr<Job>&
             step->Complete(StepResult::Done());
             return;
         }
-        Log::Warning(task ? task->getStatus() : Fwk::Util::DownloadResultName(r));
+        const char* word = Fwk::Util::DownloadResultWord(r);
+        Log::Warning(task ? task->getStatus() : word ? word : Fwk::Util::DownloadResultName(r));
         if (r == DownloadResult::Refused && job->refusalIsFinal) {
             Log::Warning("download refused, not retried: " + path);
             step->Complete(StepResult::Unmendable());
