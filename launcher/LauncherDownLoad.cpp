@@ -214,6 +214,7 @@ AsyncResultPtr<RetryResult> LauncherDownLoad::Queue(int from, bool refusalIsFina
 }
 
 Routine LauncherDownLoad::Walk(size_t index, bool refusalIsFinal, AsyncResultPtr<RetryResult> result) {
+    RetryStopGuard guard{result};
     for (;;) {
         if (LauncherUI* ui = View()) ui->setTip(Language_config::tipTextUpdateAb);
         if (index >= down_ex_list.size()) {

@@ -17,6 +17,7 @@ void NoView(const std::string& name, const AsyncResultPtr<RetryResult>& result) 
 }
 
 Routine Retry(LauncherRetry::Step step, AsyncResultPtr<RetryResult> result) {
+    RetryStopGuard guard{result};
     for (;;) {
         AsyncResultPtr<StepResult> attempt;
         // An attempt that throws is logged; nothing it started can be waited for.
@@ -39,6 +40,10 @@ Routine Retry(LauncherRetry::Step step, AsyncResultPtr<RetryResult> result) {
         DialogAnswer answer =
             co_await LauncherDialog::Ask(*view, std::move(r.title), std::move(r.content),
                                          static_cast<bool>(step.cancel), Launcher::delaySecond);
+        if (answer == DialogAnswer::Dismissed) {
+            NoView(step.name, result);
+            co_return;
+        }
         if (answer == DialogAnswer::Cancel) {
             EngineCallback::Run(step.cancel);
             result->Complete(RetryResult::Cancelled);

@@ -6,8 +6,9 @@
 // once, logged. An attempt whose failure no retry can mend ends the retry with Unmendable, for
 // the caller's phase to decide. The dialogs act `Launcher.delaySecond` after the press.
 //
-// Main thread only. The routine belongs to the launcher: when the launcher is destroyed it stops,
-// and the result never completes (nothing of the launcher runs after it).
+// Main thread only. The result completes once. The routine belongs to the launcher: when the
+// launcher is destroyed it stops, and the result completes with Stopped (nothing of the launcher
+// runs after it, so callers act on Done only).
 //
 //   RetryResult r = co_await LauncherRetry::Run({"LauncherPatch", [] { return FetchList(); }});
 #include <functional>
@@ -35,6 +36,16 @@ enum class RetryResult {
     Cancelled,   // the player chose Cancel; the step's cancel action has run
     Unmendable,  // an attempt failed in a way no retry mends
     NoView,      // a dialog was needed and no launcher view was there (logged)
+    Stopped,     // the launcher went while the retry ran
+};
+
+// Completes `result` with Stopped when it goes first: a routine holds one in its frame, so that
+// its result reports once also when the routine is stopped.
+struct RetryStopGuard {
+    VornEngine::AsyncResultPtr<RetryResult> result;
+    ~RetryStopGuard() {
+        if (result && !result->isDone()) result->Complete(RetryResult::Stopped);
+    }
 };
 
 class LauncherRetry {

@@ -1,7 +1,7 @@
 // The launcher's retry helper under virtual time: each failed attempt shows its step's dialog and
 // waits for the player; OK runs the attempt again a click delay after the press, Cancel runs the
 // step's cancel action; an unmendable failure, a missing view and a thrown attempt end it at
-// once; a launcher destroyed mid-wait takes the retry with it.
+// once; a launcher destroyed mid-wait takes the retry with it, which then reports Stopped.
 #include "launcher/LauncherRetry.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +185,29 @@ TEST_F(LauncherRetryTest, WithoutARunningLauncherOrWithAThrowingAttemptItEndsAtO
     EXPECT_EQ(errors, std::vector<std::string>{"Phase: no launcher view"});
 }
 
+TEST_F(LauncherRetryTest, AViewDestroyedUnderItsDialogEndsTheRetry) {
+    struct Case {
+        const char* name;
+        bool pressed;  // destroyed during the click delay, else before any press
+    } cases[] = {{"shown", false}, {"waiting out the click delay", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        errors.clear();
+        attempts = 0;
+        script = {Fail(1)};
+        auto result = LauncherRetry::Run(Scripted());
+        ASSERT_TRUE(DialogShown());
+        if (c.pressed) ui->onOKClicked();
+        Object::Destroy(ui);  // at the end of this frame, before the delay runs out
+        Frames(2);
+        ASSERT_TRUE(result->isDone());
+        EXPECT_EQ(result->result(), RetryResult::NoView);
+        EXPECT_EQ(errors, std::vector<std::string>{"Phase: no launcher view"});
+        EXPECT_EQ(attempts, 1);
+    }
+}
+
 TEST_F(LauncherRetryTest, ALauncherDestroyedMidWaitTakesTheRetryWithIt) {
     struct Case {
         const char* name;
@@ -200,10 +223,12 @@ TEST_F(LauncherRetryTest, ALauncherDestroyedMidWaitTakesTheRetryWithIt) {
         Frames(2);
         Object::Destroy(holder);
         Frames(2);
-        EXPECT_EQ(result.use_count(), 1);              // the routine's frame let go of it
+        EXPECT_EQ(result.use_count(), 1);  // the routine's frame let go of it
+        ASSERT_TRUE(result->isDone());     // reported once, also with the launcher gone
+        EXPECT_EQ(result->result(), RetryResult::Stopped);
         if (open) open->Complete(StepResult::Done());  // reaches nothing
         Frames(3, 1);
-        EXPECT_FALSE(result->isDone());
+        EXPECT_EQ(result->result(), RetryResult::Stopped);
         EXPECT_EQ(attempts, 1);
     }
 }
