@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -95,5 +96,15 @@ private:
 
 template <class T>
 using AsyncResultPtr = std::shared_ptr<AsyncResult<T>>;
+
+// An operation that completes with fn(value) when `op` completes (at once when it has): how an
+// adapter turns one result into another. `fn` runs once, on the main thread.
+template <class T, class Fn>
+auto Then(const AsyncResultPtr<T>& op, Fn fn) {
+    using R = std::decay_t<std::invoke_result_t<Fn&, const T&>>;
+    auto next = AsyncResult<R>::Create();
+    op->OnResult([next, fn = std::move(fn)](const T& value) mutable { next->Complete(fn(value)); });
+    return next;
+}
 
 }  // namespace VornEngine

@@ -84,30 +84,26 @@ AsyncResultPtr<StepResult> LauncherDownLoad::Attempt(const std::shared_ptr<Job>&
             OnProgress(*job, fraction, received, total, speed, delta);
         });
     if (started.task && !started.task->ended()) downLoader = started.task;
-    auto step = AsyncResult<StepResult>::Create();
-    started.result->OnResult([job, step, task = started.task](DownloadResult r) {
+    return Then(started.result, [job, task = started.task](DownloadResult r) {
         if (task && downLoader == task) downLoader = nullptr;
         std::string path = job->dir + "/" + job->name;
         if (r == DownloadResult::Finished) {
             Log::Info("download success:" + path);
-            step->Complete(StepResult::Done());
-            return;
+            return StepResult::Done();
         }
         const char* word = Fwk::Util::DownloadResultWord(r);
         Log::Warning(task ? task->getStatus() : word ? word : Fwk::Util::DownloadResultName(r));
         if (r == DownloadResult::Refused && job->refusalIsFinal) {
             Log::Warning("download refused, not retried: " + path);
-            step->Complete(StepResult::Unmendable());
-            return;
+            return StepResult::Unmendable();
         }
         if (FinishReported(r)) {
             Log::Info("download fail:" + path);
             if (LauncherUI* ui = View()) ui->setProgressEX(0, std::nullopt);
         }
-        step->Complete(StepResult::Failed(Language_config::titleTextNetworkError,
-                                          Language_config::down_err + "\n" + job->name + "\n 是否重试"));
+        return StepResult::Failed(Language_config::titleTextNetworkError,
+                                  Language_config::down_err + "\n" + job->name + "\n 是否重试");
     });
-    return step;
 }
 
 void LauncherDownLoad::OnProgress(const Job& job, float fraction, float received, float total, float speed,
@@ -143,34 +139,29 @@ std::string LauncherDownLoad::SpeedLine(float total, float received, float speed
 }
 
 AsyncResultPtr<LauncherDownLoad::Fetched> LauncherDownLoad::RequestHttp(std::string uriPath) {
-    auto fetched = AsyncResult<Fetched>::Create();
     auto answer = std::make_shared<HttpResult>();
     auto attempt = [uriPath = std::move(uriPath), answer] {
         auto request = HttpRequest::Create(HttpMethod::Get, uriPath);
         request->disableCache = true;
         request->connectTimeout = connectTimeout;
         request->timeout = requestTimeout;
-        auto step = AsyncResult<StepResult>::Create();
-        request->SendAsync()->OnResult([step, answer](const HttpResult& r) {
+        return Then(request->SendAsync(), [answer](const HttpResult& r) {
+            if (r.succeeded()) {
+                *answer = r;
+                return StepResult::Done();
+            }
             HttpRequestState state = r.state();
             bool timedOut =
                 state == HttpRequestState::ConnectionTimedOut || state == HttpRequestState::TimedOut;
-            if (r.succeeded()) {
-                *answer = r;
-                step->Complete(StepResult::Done());
-                return;
-            }
             bool noAnswer = !r.response() || timedOut;
-            step->Complete(StepResult::Failed(
+            return StepResult::Failed(
                 noAnswer ? Language_config::titleTextNetworkError : Language_config::titleTextHttpError,
-                noAnswer ? Language_config::contentTextNetworkError : Language_config::contentTextHttpError));
+                noAnswer ? Language_config::contentTextNetworkError : Language_config::contentTextHttpError);
         });
-        return step;
     };
-    LauncherRetry::Run({kWho, std::move(attempt)})->OnResult([fetched, answer](RetryResult r) {
-        fetched->Complete(Fetched{r, r == RetryResult::Done ? *answer : HttpResult{}});
+    return Then(LauncherRetry::Run({kWho, std::move(attempt)}), [answer](RetryResult r) {
+        return Fetched{r, r == RetryResult::Done ? *answer : HttpResult{}};
     });
-    return fetched;
 }
 
 void LauncherDownLoad::requestHttp(std::string uriPath, Response cb) {

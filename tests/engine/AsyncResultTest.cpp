@@ -117,6 +117,29 @@ TEST_F(AsyncResultTest, AComponentDestroyedMidWaitReleasesItsRoutineAndTheComple
     }
 }
 
+TEST_F(AsyncResultTest, ThenMapsTheValueOnceWhenTheSourceCompletes) {
+    struct Case {
+        const char* name;
+        bool sourceDoneFirst;
+    } cases[] = {{"source completes later", false}, {"source already complete", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = AsyncResult<int>::Create();
+        if (c.sourceDoneFirst) source->Complete(20);
+        int calls = 0;
+        auto mapped = Then(source, [&calls](int v) {
+            ++calls;
+            return std::to_string(v + 1);
+        });
+        EXPECT_EQ(mapped->isDone(), c.sourceDoneFirst);
+        source->Complete(20);
+        source->Complete(30);
+        ASSERT_TRUE(mapped->isDone());
+        EXPECT_EQ(mapped->result(), "21");
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 TEST_F(AsyncResultTest, MisuseIsAClearError) {
     auto op = AsyncResult<int>::Create();
     EXPECT_THROW(op->result(), std::logic_error);  // read before completion
