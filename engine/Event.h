@@ -1,8 +1,11 @@
 #pragma once
-// A list of subscribers called in the order they subscribed.
+// A list of subscribers called in the order they subscribed. Subscribers are isolated: one that
+// throws is logged and the next one still runs.
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "engine/EngineCallback.h"
 
 namespace VornEngine {
 
@@ -19,7 +22,7 @@ public:
     }
     void Raise(Args... args) const {
         auto copy = subscribers_;  // a subscriber may subscribe or unsubscribe while raised
-        for (auto& s : copy) s.second(args...);
+        for (auto& s : copy) EngineCallback::Run([&] { s.second(args...); });
     }
     void Clear() { subscribers_.clear(); }
     size_t size() const { return subscribers_.size(); }

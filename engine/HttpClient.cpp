@@ -144,6 +144,17 @@ void HttpRequest::Send() {
     HttpClient::Enqueue(shared_from_this());
 }
 
+AsyncResultPtr<HttpResult> HttpRequest::SendAsync() {
+    auto op = AsyncResult<HttpResult>::Create();
+    FinishedHandler previous = std::move(onFinished);
+    onFinished = [op, previous = std::move(previous)](HttpRequest& r, HttpResponse* response) {
+        if (previous) EngineCallback::Run([&] { previous(r, response); });
+        op->Complete(HttpResult{r.shared_from_this()});
+    };
+    Send();
+    return op;
+}
+
 void HttpRequest::Abort() {
     if (completed_ || state_ == HttpRequestState::Aborted || IsEnd(state_)) return;
     bool sent = state_ != HttpRequestState::Initial;
@@ -173,6 +184,25 @@ struct HttpClient::State {
 HttpClient::State& HttpClient::Get() {
     static State* state = new State();  // lives for the process; libcurl is never torn down
     return *state;
+}
+
+bool HttpClient::CanRequest(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (ok && curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        std::string_view s(scheme);
+        ok = (s == "http" || s == "https") && host[0] != 0;
+    } else {
+        ok = false;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(u);
+    return ok;
 }
 
 void HttpClient::SetPollBudget(std::optional<double> seconds) {

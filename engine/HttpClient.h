@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AsyncOperation.h"
+
 namespace VornEngine {
 
 enum class HttpMethod { Get, Post };
@@ -60,6 +62,8 @@ private:
     std::string data_;
 };
 
+struct HttpResult;
+
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 public:
     using Ptr = std::shared_ptr<HttpRequest>;
@@ -99,6 +103,9 @@ public:
     // Queues the request for the next poll (main thread only). A request goes out once; a second
     // Send throws std::logic_error.
     void Send();
+    // Send for a routine: the result completes once, on the main thread, when the request has
+    // ended, after onFinished (which still runs when set).
+    AsyncResultPtr<HttpResult> SendAsync();
     // Ends the request in state Aborted: no handler but onFinished runs after it, at the next
     // poll. Safe to call twice, and after the end (then it does nothing).
     void Abort();
@@ -127,6 +134,19 @@ private:
     std::unique_ptr<char[]> errorBuffer_;
 };
 
+// How a request ended, as a routine that waited for it sees it.
+struct HttpResult {
+    std::shared_ptr<HttpRequest> request;  // the ended request; its response stays readable
+
+    HttpRequestState state() const { return request->state(); }
+    // The final response when one arrived, else null.
+    HttpResponse* response() const { return request->response(); }
+    // Finished with a success status.
+    bool succeeded() const {
+        return state() == HttpRequestState::Finished && response() && response()->isSuccess();
+    }
+};
+
 // The client's shared state: the multi handle, the queue and the poll.
 class HttpClient {
 public:
@@ -135,6 +155,10 @@ public:
     // target frame rate (60 frames per second when none is set).
     static void SetPollBudget(std::optional<double> seconds);
     static double pollBudget();
+
+    // True when `url` parses as an http or https address with a host: one that the client can
+    // send at all (whether anything answers there is another matter).
+    static bool CanRequest(const std::string& url);
 
     // One poll; the frame loop runs it (registered on the first Send).
     static void Poll();

@@ -5,14 +5,18 @@
 //       co_await WaitSeconds{1.0f};   // game time
 //       co_await NextFrame{};
 //       co_await operation;           // an AsyncOperationPtr
+//       int n = co_await counted;     // an AsyncResultPtr<int>: its value
 //   }
 //   component->StartRoutine(Blink(component));
 //
 // A routine runs at once up to its first wait, then resumes in the routine pass of the frame in
-// which its wait is over. It stops when its component is disabled or destroyed.
+// which its wait is over. It stops when its component is disabled or destroyed; its frame (and
+// what it holds) goes then, and an operation it waited for completes into nothing.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 #include <variant>
 
 #include "engine/AsyncOperation.h"
@@ -51,6 +55,18 @@ public:
         void await_suspend(Handle h) noexcept { h.promise().wait = op; }
         void await_resume() const noexcept {}
     };
+    // Gives a copy of the result, so that several routines may wait for one operation. Waiting
+    // for a null operation throws std::logic_error (which ends the routine, logged).
+    template <class T>
+    struct ResultAwaiter {
+        std::shared_ptr<AsyncResult<T>> op;
+        bool await_ready() const {
+            if (!op) throw std::logic_error("routine: waits for no operation");
+            return op->isDone();
+        }
+        void await_suspend(Handle h) noexcept { h.promise().wait = AsyncOperationPtr(op); }
+        T await_resume() const { return op->result(); }
+    };
 
     struct promise_type {
         Wait wait;
@@ -62,6 +78,10 @@ public:
         FrameAwaiter await_transform(NextFrame) { return {}; }
         SecondsAwaiter await_transform(WaitSeconds w) { return {w.seconds}; }
         OperationAwaiter await_transform(AsyncOperationPtr op) { return {std::move(op)}; }
+        template <class T>
+        ResultAwaiter<T> await_transform(std::shared_ptr<AsyncResult<T>> op) {
+            return {std::move(op)};
+        }
     };
 
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }

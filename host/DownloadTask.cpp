@@ -5,8 +5,10 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
@@ -71,6 +73,43 @@ std::string CleanErrorBody(const std::string& body) {
     return out;
 }
 
+// Every ending of a task, in one place: what the status reads, what the error callback is told,
+// and whether the finish callback is called too.
+struct Ending {
+    DownloadResult result;
+    const char* name;
+    const char* status;     // the status text, unless the ending gives its own detail
+    const char* errorWord;  // what error_func receives; "" the status text itself; null nothing
+    bool finishReport;
+    bool warn;  // the status text is logged as a warning (a detail always is)
+};
+
+constexpr Ending kEndings[] = {
+    {DownloadResult::Finished, "Finished", "Streaming finished!", nullptr, true, false},
+    {DownloadResult::Refused, "Refused", "Error", "Error", false, false},
+    {DownloadResult::Downing, "Downing", "downing", "downing", false, false},
+    {DownloadResult::HeadersError, "HeadersError", "OnHeadersError", "OnHeadersError", false, false},
+    {DownloadResult::ServerError, "ServerError", "", "", true, true},
+    {DownloadResult::VerifyFailed, "VerifyFailed", "Error", "Error", true, false},
+    {DownloadResult::NotPlaced, "NotPlaced", "Error", "Error", true, false},
+    {DownloadResult::Failed, "Failed", "Error", "Error", false, false},
+    {DownloadResult::Aborted, "Aborted", "Request Aborted!", "Aborted", false, true},
+    {DownloadResult::ConnectionTimedOut, "ConnectionTimedOut", "Connection Timed Out!", "ConnectionTimedOut",
+     false, true},
+    {DownloadResult::TimedOut, "TimedOut", "Processing the request Timed Out!", "TimedOut", false, true},
+};
+
+constexpr bool RowsInOrder() {
+    for (size_t i = 0; i < std::size(kEndings); ++i)
+        if (kEndings[i].result != static_cast<DownloadResult>(i)) return false;
+    return std::size(kEndings) == static_cast<size_t>(DownloadResult::TimedOut) + 1;
+}
+static_assert(RowsInOrder(), "one ending per result, in the enumeration's order");
+
+const Ending& EndingOf(DownloadResult result) {
+    return kEndings[static_cast<size_t>(result)];
+}
+
 std::string ReadSmallFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -80,6 +119,14 @@ std::string ReadSmallFile(const std::string& path) {
 
 }  // namespace
 
+const char* DownloadResultName(DownloadResult result) {
+    return EndingOf(result).name;
+}
+
+const char* DownloadResultWord(DownloadResult result) {
+    const char* word = EndingOf(result).errorWord;
+    return word && *word ? word : nullptr;
+}
 DownloadTask::DownloadTask(std::string url, std::string d, std::string name, int32_t fragment)
     : URL(std::move(url)),
       dir(std::move(d)),
@@ -113,13 +160,16 @@ std::optional<std::string> DownloadTask::TargetPath(const std::string& dir, cons
 }
 
 void DownloadTask::StreamLargeFile() {
-    if (started_) return;
-    started_ = true;
+    if (state_ != State::Created) return;
+    state_ = State::Requesting;
     if (!TargetPath(dir, filename)) {
         Log::Warning("DownLoad refused file name: " + filename);
-        status = "Error";
-        End();
-        ReportError("Error");
+        End(DownloadResult::Refused);
+        return;
+    }
+    if (!VornEngine::HttpClient::CanRequest(URL)) {
+        Log::Warning("DownLoad refused address: " + URL);
+        End(DownloadResult::Refused);
         return;
     }
     std::error_code ec;
@@ -140,7 +190,7 @@ void DownloadTask::StreamLargeFile() {
             last_downloadProgress = static_cast<float>(length);
         }
     }
-    truncate_ = resumeFrom_ == 0;
+    open_ = resumeFrom_ == 0 ? Open::Anew : Open::Append;
     request->disableCache = true;
     request->streamFragmentSize = fragmentSize > 0 ? static_cast<size_t>(fragmentSize) : kDefaultFragmentSize;
     request->onHeadersReceived = [self](HttpRequest&, HttpResponse& resp) { self->OnHeaders(resp); };
@@ -155,7 +205,7 @@ void DownloadTask::Abort() {
 }
 
 void DownloadTask::OnHeaders(HttpResponse& response) {
-    if (ended_ || !response.isSuccess()) return;  // an error answer is reported at its end
+    if (state_ != State::Requesting || !response.isSuccess()) return;  // an error answer ends later
     int64_t start = 0, total = -1;
     bool hasRange = false;
     if (auto cr = response.GetFirstHeaderValue("content-range"))
@@ -169,10 +219,8 @@ void DownloadTask::OnHeaders(HttpResponse& response) {
         Log::Warning("DownLoad answer starts at " + std::to_string(start) + ", the partial file holds " +
                      std::to_string(resumeFrom_) + " bytes");
         DropPartial();
-        status = "Error";
-        End();
         if (request) request->Abort();
-        ReportError("Error");
+        End(DownloadResult::Failed);
         return;
     }
 
@@ -183,19 +231,17 @@ void DownloadTask::OnHeaders(HttpResponse& response) {
         if (n && *n <= std::numeric_limits<int64_t>::max() - start) downloadLength = start + *n;
     } else if (!hasRange) {
         // Without a length the body cannot be told complete: end now, before anything is written.
-        status = "OnHeadersError";
-        End();
         if (request) request->Abort();
-        ReportError("OnHeadersError");
+        End(DownloadResult::HeadersError);
         return;
     }
-    bodyWanted_ = true;
+    state_ = State::Receiving;
     if (start == 0) WriteValidator(response);
 }
 
 void DownloadTask::OnData(HttpResponse& response, std::string_view fragment) {
-    if (ended_) return;
-    if (!response.isSuccess() || !bodyWanted_) {
+    if (state_ == State::Ended) return;
+    if (!response.isSuccess() || state_ != State::Receiving) {
         if (errorBody_.size() < kErrorBodyLimit)
             errorBody_.append(fragment.substr(0, kErrorBodyLimit - errorBody_.size()));
         return;
@@ -203,11 +249,8 @@ void DownloadTask::OnData(HttpResponse& response, std::string_view fragment) {
     if ((!file_ && !OpenPartial()) ||
         std::fwrite(fragment.data(), 1, fragment.size(), file_) != fragment.size()) {
         Log::Warning("DownLoad cannot write " + partial_);
-        status = "Error";
-        End();
         if (request) request->Abort();
-        ClosePartial();
-        ReportError("Error");
+        End(DownloadResult::Failed);
         return;
     }
     downloadProgress += static_cast<int64_t>(fragment.size());
@@ -234,7 +277,7 @@ void DownloadTask::OnData(HttpResponse& response, std::string_view fragment) {
 void DownloadTask::OnFinished(HttpRequest& req, HttpResponse* response) {
     Log::Info(std::string("req.State:") + VornEngine::HttpRequestStateName(req.state()));
     request = nullptr;
-    if (ended_) {
+    if (state_ == State::Ended) {
         ClosePartial();  // already reported; this is the abort that followed
         return;
     }
@@ -242,57 +285,32 @@ void DownloadTask::OnFinished(HttpRequest& req, HttpResponse* response) {
         case HttpRequestState::Finished:
             if (response && response->isSuccess()) {
                 FinishBody(*response);
-                return;
-            }
-            if (response) {
-                status = "Request finished Successfully, but the server sent an error. Status Code: " +
-                         std::to_string(response->statusCode()) + "-" + response->message() +
-                         " Message: " + CleanErrorBody(errorBody_);
-                Log::Warning(status);
+            } else if (response) {
                 ClosePartial();
                 // The partial file no longer fits the file on the server: the next attempt starts fresh.
                 if (response->statusCode() == 416) DropPartial();
-                End();
-                ReportError(status);
-                Log::Info("DownLoad Finished");
-                ReportFinish();
-                return;
+                End(DownloadResult::ServerError,
+                    "Request finished Successfully, but the server sent an error. Status Code: " +
+                        std::to_string(response->statusCode()) + "-" + response->message() +
+                        " Message: " + CleanErrorBody(errorBody_));
+            } else {
+                End(DownloadResult::Failed, "Request Finished with Error! No Exception");
             }
-            status = "Request Finished with Error! No Exception";
-            Log::Warning(status);
-            ClosePartial();
-            End();
-            ReportError("Error");
             return;
         case HttpRequestState::Error:
-            status = "Request Finished with Error! " + (req.errorMessage().empty()
-                                                            ? std::string("No Exception")
-                                                            : req.errorMessage() + "\n" + req.errorDetail());
-            Log::Warning(status);
-            ClosePartial();
-            End();
-            ReportError("Error");
+            End(DownloadResult::Failed,
+                "Request Finished with Error! " + (req.errorMessage().empty()
+                                                       ? std::string("No Exception")
+                                                       : req.errorMessage() + "\n" + req.errorDetail()));
             return;
         case HttpRequestState::Aborted:
-            status = "Request Aborted!";
-            Log::Warning(status);
-            ClosePartial();
-            End();
-            ReportError("Aborted");
+            End(DownloadResult::Aborted);
             return;
         case HttpRequestState::ConnectionTimedOut:
-            status = "Connection Timed Out!";
-            Log::Warning(status);
-            ClosePartial();
-            End();
-            ReportError("ConnectionTimedOut");
+            End(DownloadResult::ConnectionTimedOut);
             return;
         case HttpRequestState::TimedOut:
-            status = "Processing the request Timed Out!";
-            Log::Warning(status);
-            ClosePartial();
-            End();
-            ReportError("TimedOut");
+            End(DownloadResult::TimedOut);
             return;
         default:
             return;
@@ -301,22 +319,20 @@ void DownloadTask::OnFinished(HttpRequest& req, HttpResponse* response) {
 
 void DownloadTask::FinishBody(HttpResponse& response) {
     bool written = true;
-    if (!file_ && (truncate_ || !fs::exists(partial_))) written = OpenPartial();  // an empty body
+    if (!file_ && (open_ == Open::Anew || !fs::exists(partial_))) written = OpenPartial();  // an empty body
     if (file_ && std::fclose(file_) != 0) written = false;
     file_ = nullptr;
     if (written && downloadLength > 0 && downloadProgress != downloadLength) {
         // The transfer ended cleanly, yet the file is not the length the headers gave.
-        status = "Request Finished with Error! The file ends at " + std::to_string(downloadProgress) +
-                 " of " + std::to_string(downloadLength) + " bytes";
-        Log::Warning(status);
         if (downloadProgress > downloadLength) DropPartial();  // no prefix of the file either
-        End();
-        ReportError("Error");
+        End(DownloadResult::Failed, "Request Finished with Error! The file ends at " +
+                                        std::to_string(downloadProgress) + " of " +
+                                        std::to_string(downloadLength) + " bytes");
         return;
     }
-    status = "Streaming finished!";
 
     bool good = written;
+    DownloadResult failure = DownloadResult::NotPlaced;
     if (good && !Downloader::ignore_down_verify) {
         if (auto expected = response.GetFirstHeaderValue("content-md5")) {
             std::string actual;
@@ -329,6 +345,7 @@ void DownloadTask::FinishBody(HttpResponse& response) {
                 Log::Warning("DownLoad content-md5 mismatch: " + target_);
                 DropPartial();  // the last good copy of the target stays
                 good = false;
+                failure = DownloadResult::VerifyFailed;
             }
         }
     }
@@ -343,47 +360,46 @@ void DownloadTask::FinishBody(HttpResponse& response) {
             fs::remove(tagFile_, ec);
         }
     }
-    if (!good) {
-        status = "Error";
-        End();
-        ReportError("Error");
-    } else {
-        End();
-    }
-    Log::Info("DownLoad Finished");
-    ReportFinish();
+    End(good ? DownloadResult::Finished : failure);
 }
 
-bool DownloadTask::End() {
-    if (ended_) return false;
-    ended_ = true;
+void DownloadTask::End(DownloadResult result, std::string detail) {
+    if (state_ == State::Ended) return;
+    state_ = State::Ended;
+    const Ending& ending = EndingOf(result);
+    bool warn = ending.warn || !detail.empty();
+    status = detail.empty() ? std::string(ending.status) : std::move(detail);
+    if (warn) Log::Warning(status);
+    ClosePartial();
     if (onEnded_) {
         auto release = std::move(onEnded_);
         onEnded_ = nullptr;
         release();
     }
-    return true;
-}
-
-void DownloadTask::ReportError(const std::string& s) {
-    if (error_func) VornEngine::EngineCallback::Run([&] { error_func(s); });
-}
-
-void DownloadTask::ReportFinish() {
-    if (finish_func) VornEngine::EngineCallback::Run([&] { finish_func(status, dir + "/" + filename); });
+    // The reports may drop the caller's last reference to this task.
+    auto self = weak_from_this().lock();
+    if (ending.errorWord && error_func) {
+        std::string word = *ending.errorWord ? std::string(ending.errorWord) : status;
+        VornEngine::EngineCallback::Run([&] { error_func(word); });
+    }
+    if (ending.finishReport) {
+        Log::Info("DownLoad Finished");
+        if (finish_func) VornEngine::EngineCallback::Run([&] { finish_func(status, dir + "/" + filename); });
+    }
+    completion_->Complete(result);
 }
 
 void DownloadTask::StartOver() {
-    truncate_ = true;
+    open_ = Open::Anew;
     downloadProgress = 0;
     last_downloadProgress = 0;
     resumeFrom_ = 0;
 }
 
 bool DownloadTask::OpenPartial() {
-    file_ = std::fopen(partial_.c_str(), truncate_ ? "wb" : "ab");
-    truncate_ = false;
-    if (file_ && validatorPending_) StoreValidator();
+    file_ = std::fopen(partial_.c_str(), open_ == Open::Anew ? "wb" : "ab");
+    open_ = Open::Append;
+    if (file_ && validatorToStore_) StoreValidator(*std::exchange(validatorToStore_, std::nullopt));
     return file_ != nullptr;
 }
 
@@ -402,32 +418,30 @@ void DownloadTask::DropPartial() {
 void DownloadTask::WriteValidator(const HttpResponse& response) {
     auto etag = response.GetFirstHeaderValue("etag");
     if (etag && etag->rfind("W/", 0) != 0) {
-        validator_ = *etag;  // a weak tag cannot guard a range
+        validatorToStore_ = *etag;  // a weak tag cannot guard a range
     } else if (auto modified = response.GetFirstHeaderValue("last-modified")) {
-        validator_ = *modified;
+        validatorToStore_ = *modified;
     } else {
-        validator_.clear();
+        validatorToStore_ = std::string();  // an older validator goes
     }
-    validatorPending_ = true;
 }
 
 // The validator lives on the partial file as an extended attribute, or beside it in the tag
 // file where the file system has none.
-void DownloadTask::StoreValidator() {
-    validatorPending_ = false;
+void DownloadTask::StoreValidator(const std::string& validator) {
     int fd = fileno(file_);
     std::error_code ec;
-    if (validator_.empty()) {
+    if (validator.empty()) {
         fremovexattr(fd, kValidatorAttribute);
         fs::remove(tagFile_, ec);
         return;
     }
-    if (fsetxattr(fd, kValidatorAttribute, validator_.data(), validator_.size(), 0) == 0) {
+    if (fsetxattr(fd, kValidatorAttribute, validator.data(), validator.size(), 0) == 0) {
         fs::remove(tagFile_, ec);
         return;
     }
     std::ofstream out(tagFile_, std::ios::binary | std::ios::trunc);
-    out << validator_;
+    out << validator;
 }
 
 std::string DownloadTask::ReadValidator() const {

@@ -7,6 +7,9 @@
 // "content-md5" (unless the service's verification switch is off) before it replaces the
 // target in one rename.
 // The task reports through its callbacks and ends exactly once; Downloader starts tasks.
+// Main thread only (the HTTP client delivers everything there). C++ callers read how it ended
+// as a DownloadResult (`completion()`, awaitable by a routine); the status texts stay for Lua
+// and the log.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -14,9 +17,30 @@
 #include <optional>
 #include <string>
 
+#include "engine/AsyncOperation.h"
 #include "engine/HttpClient.h"
 
 namespace Fwk::Util {
+
+// How a download ended.
+enum class DownloadResult {
+    Finished,            // "Streaming finished!": the complete file is at the path
+    Refused,             // a name that leaves its folder, an address that cannot be sent: no retry mends it
+    Downing,             // the target is already being downloaded (told by the registry; no task)
+    HeadersError,        // the answer gave no length ("OnHeadersError")
+    ServerError,         // an error status from the server
+    VerifyFailed,        // the file's digest differs from "content-md5"
+    NotPlaced,           // the complete body could not be closed or renamed to the target
+    Failed,              // the request failed, its body fell short, or it could not be written
+    Aborted,             // "Aborted"
+    ConnectionTimedOut,  // "ConnectionTimedOut"
+    TimedOut,            // "TimedOut"
+};
+// The result's name as written above ("Finished", "Refused", ...), for the log.
+const char* DownloadResultName(DownloadResult result);
+// The word the error callback receives for the result ("downing", "Aborted", ...); null when it
+// receives none or the status text itself.
+const char* DownloadResultWord(DownloadResult result);
 
 class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
 public:
@@ -55,7 +79,9 @@ public:
     float getProgress() const { return progress; }
     int64_t getDownloadProgress() const { return downloadProgress; }
     int64_t getDownloadLength() const { return downloadLength; }
-    bool ended() const { return ended_; }
+    bool ended() const { return state_ == State::Ended; }
+    // Completes once, with how the task ended, after its callbacks have run.
+    const VornEngine::AsyncResultPtr<DownloadResult>& completion() const { return completion_; }
 
     // dir + "/" + filename when `filename` stays inside `dir` (sub-folders allowed; no absolute
     // name, no ".." segment, not empty), else nullopt.
@@ -63,6 +89,12 @@ public:
 
 private:
     friend class Downloader;
+    // Created → Requesting (sent) → Receiving (a success answer whose body goes to the partial
+    // file) → Ended; any state may end.
+    enum class State { Created, Requesting, Receiving, Ended };
+    // How the partial file is opened at the first fragment.
+    enum class Open { Append, Anew };
+
     float last_downloadProgress = 0;
     std::string status;
     float progress = 0;
@@ -73,31 +105,32 @@ private:
     void OnData(VornEngine::HttpResponse& response, std::string_view fragment);
     void OnFinished(VornEngine::HttpRequest& request, VornEngine::HttpResponse* response);
     void FinishBody(VornEngine::HttpResponse& response);
-    // Ends the task once: later endings (the abort of an already reported request) are silent.
-    bool End();
-    void ReportError(const std::string& status);
-    void ReportFinish();
+    // Ends the task once, as the ending table has it for `result`: the status text (`detail`
+    // replaces it and is logged as a warning), the partial file closed, the registry's entry
+    // released, the reports, then the completion. Later endings (the abort of an already
+    // reported request) are silent.
+    void End(DownloadResult result, std::string detail = {});
     void StartOver();
     bool OpenPartial();
     void ClosePartial();
     void DropPartial();
     void WriteValidator(const VornEngine::HttpResponse& response);
-    void StoreValidator();
+    void StoreValidator(const std::string& validator);
     std::string ReadValidator() const;
 
-    std::string target_;     // dir + "/" + filename
-    std::string partial_;    // target_ + ".temp"
-    std::string tagFile_;    // partial_ + ".tag", where the file system keeps no attributes
-    std::string validator_;  // of the answer that begins the partial file
-    bool validatorPending_ = false;
+    std::string target_;   // dir + "/" + filename
+    std::string partial_;  // target_ + ".temp"
+    std::string tagFile_;  // partial_ + ".tag", where the file system keeps no attributes
+    // The validator of the answer that begins the partial file, until it is stored with it.
+    std::optional<std::string> validatorToStore_;
     int64_t resumeFrom_ = 0;  // length of the partial file when the request went out
-    bool truncate_ = false;   // the answer begins the partial file anew
-    bool started_ = false;
-    bool ended_ = false;
-    bool bodyWanted_ = false;  // a success answer whose body goes to the partial file
+    Open open_ = Open::Append;
+    State state_ = State::Created;
     std::FILE* file_ = nullptr;
     std::string errorBody_;          // the first bytes of an error answer's body
     std::function<void()> onEnded_;  // the registry lets go of the task
+    VornEngine::AsyncResultPtr<DownloadResult> completion_ =
+        VornEngine::AsyncResult<DownloadResult>::Create();
 };
 
 }  // namespace Fwk::Util

@@ -22,25 +22,21 @@ std::string Downloader::KeyOf(const std::string& dir, const std::string& filenam
     return VornEngine::Path::GetFullPath(dir + "/" + filename);
 }
 
-std::shared_ptr<DownloadTask> Downloader::Start(const std::string& url, const std::string& dir,
-                                                const std::string& filename,
-                                                DownloadTask::ErrorFunc error_func,
-                                                DownloadTask::FinishFunc finish_func, int32_t fragmentSize,
-                                                const std::function<void(DownloadTask&)>& setProgress) {
-    auto report = [&](const char* status) {
-        if (error_func) VornEngine::EngineCallback::Run([&] { error_func(status); });
+Downloader::Started Downloader::Start(const std::string& url, const std::string& dir,
+                                      const std::string& filename, DownloadTask::ErrorFunc error_func,
+                                      DownloadTask::FinishFunc finish_func, int32_t fragmentSize,
+                                      const std::function<void(DownloadTask&)>& setProgress) {
+    auto refuse = [&](DownloadResult result) {
+        if (error_func) VornEngine::EngineCallback::Run([&] { error_func(DownloadResultWord(result)); });
+        return Started{nullptr, VornEngine::AsyncResult<DownloadResult>::Completed(result)};
     };
     if (!DownloadTask::TargetPath(dir, filename)) {
         VornEngine::Log::Warning("DownLoad refused file name: " + filename);
-        report("Error");
-        return nullptr;
+        return refuse(DownloadResult::Refused);
     }
     std::string key = KeyOf(dir, filename);
     auto& dic = downLoader_dic();
-    if (dic.count(key)) {
-        report("downing");
-        return nullptr;
-    }
+    if (dic.count(key)) return refuse(DownloadResult::Downing);
     auto task = std::make_shared<DownloadTask>(url, dir, filename, fragmentSize);
     setProgress(*task);
     task->error_func = std::move(error_func);
@@ -54,7 +50,7 @@ std::shared_ptr<DownloadTask> Downloader::Start(const std::string& url, const st
     // In the registry before the request starts, so that an ending met at once releases it.
     dic[key] = task;
     task->StreamLargeFile();
-    return task;
+    return Started{task, task->completion()};
 }
 
 void Downloader::AsyncLoadFile(const std::string& url, const std::string& dir, const std::string& filename,
@@ -72,6 +68,15 @@ std::shared_ptr<DownloadTask> Downloader::AsyncLoadFileEx(const std::string& url
                                                           DownloadTask::FinishFunc finish_func,
                                                           int32_t fragmentSize) {
     return Start(url, dir, filename, std::move(error_func), std::move(finish_func), fragmentSize,
+                 [&](DownloadTask& t) { t.processEx_func = std::move(processEx_func); })
+        .task;
+}
+
+Downloader::Started Downloader::LoadFileAsync(const std::string& url, const std::string& dir,
+                                              const std::string& filename,
+                                              DownloadTask::ProcessExFunc processEx_func,
+                                              int32_t fragmentSize) {
+    return Start(url, dir, filename, nullptr, nullptr, fragmentSize,
                  [&](DownloadTask& t) { t.processEx_func = std::move(processEx_func); });
 }
 

@@ -38,6 +38,17 @@ public:
     static void AsyncLoadFileByType(const std::string& type, const std::string& filename,
                                     DownloadTask::ProcessFunc process_func,
                                     DownloadTask::ErrorFunc error_func, DownloadTask::FinishFunc finish_func);
+    // A download for a C++ caller that waits for its end: no callbacks but the progress, the
+    // task (null when none was made) for its fields and Abort, and its result, which completes
+    // once: at once with Downing or Refused when no task was made.
+    struct Started {
+        std::shared_ptr<DownloadTask> task;
+        VornEngine::AsyncResultPtr<DownloadResult> result;
+    };
+    static Started LoadFileAsync(const std::string& url, const std::string& dir, const std::string& filename,
+                                 DownloadTask::ProcessExFunc processEx_func,
+                                 int32_t fragmentSize = DownloadTask::kDefaultFragmentSize);
+
     static void RegisterType(const std::string& typeName, const std::string& dir, const std::string& localDir,
                              const std::string& url);
     // The type's localDir (or dir) + "/" + name; none for an unregistered type.
@@ -55,11 +66,9 @@ public:
 private:
     static std::map<std::string, std::shared_ptr<DownloadTask>>& downLoader_dic();
     static std::map<std::string, TypeInfo>& sTypeInfo();
-    static std::shared_ptr<DownloadTask> Start(const std::string& url, const std::string& dir,
-                                               const std::string& filename,
-                                               DownloadTask::ErrorFunc error_func,
-                                               DownloadTask::FinishFunc finish_func, int32_t fragmentSize,
-                                               const std::function<void(DownloadTask&)>& setProgress);
+    static Started Start(const std::string& url, const std::string& dir, const std::string& filename,
+                         DownloadTask::ErrorFunc error_func, DownloadTask::FinishFunc finish_func,
+                         int32_t fragmentSize, const std::function<void(DownloadTask&)>& setProgress);
 };
 
 }  // namespace Fwk::Util

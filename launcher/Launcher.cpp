@@ -5,6 +5,7 @@
 #include "engine/MainThread.h"
 #include "launcher/LauncherDownLoad.h"
 #include "launcher/LauncherTool.h"
+#include "launcher/LauncherUI.h"
 #include "launcher/Launcher_param.h"
 #include "launcher/ZipHandle.h"
 
@@ -12,8 +13,14 @@ void MainThreadContext::Post(std::function<void()> work) const {
     VornEngine::MainThread::Post(std::move(work));
 }
 
+LauncherUI* Launcher::CurrentView() {
+    Launcher* l = Current();
+    return l ? l->launcherUI.get() : nullptr;
+}
+
 void Launcher::Start() {
     mainThread = MainThreadContext{};
+    current_ = this;
     LauncherTool::launcher = this;
     Launcher_param::launcher = this;
     LauncherDownLoad::launcher = this;

@@ -1,10 +1,11 @@
 #pragma once
 // The launcher scene's component: what its phases share. The launcher view, the click delay of
 // the retry and restart dialogs, and the main thread's context through which worker threads
-// post their results. The launcher's static classes reach the running component through their
-// `launcher` fields, which the component sets to itself when it starts and clears when it is
-// destroyed (a later reader finds no launcher rather than a freed one); the phases run their
-// frame-stepped routines on it, so those live exactly as long as the launcher scene.
+// post their results. Every phase reaches the running component through `Launcher::Current()`,
+// which the component sets to itself when it starts and which reads empty once it is destroyed;
+// the static `launcher` fields of the launcher's classes, which the scripts read, are set and
+// cleared with it. The phases run their frame-stepped routines on it, so those live exactly as
+// long as the launcher scene.
 #include <functional>
 
 #include "engine/Component.h"
@@ -26,9 +27,17 @@ public:
     static inline float delaySecond = 1;        // seconds between a dialog's press and its action
     MainThreadContext mainThread;
 
+    // The running launcher, or null (none started yet, or it was destroyed). Main thread only.
+    static Launcher* Current() { return current_.get(); }
+    // Its view, or null.
+    static LauncherUI* CurrentView();
+
 protected:
     void Start() override;
     // The download stall watchdog.
     void Update() override;
     void OnDestroy() override;
+
+private:
+    static inline VornEngine::Handle<Launcher> current_;
 };

@@ -15,32 +15,24 @@
 #include "launcher/LauncherUI.h"
 
 using namespace VornEngine;
+using Fwk::Util::DownloadResult;
+using Fwk::Util::DownloadTask;
 
-// One call of `download`: what its retries repeat.
+// One logical download: what its retries repeat.
 struct LauncherDownLoad::Job {
-    std::function<void()> cb;
     std::string url, name, dir;
     Progress cb_pro;
-    bool done = false;  // cb has run
-};
-
-// One request of the service for a job. Its first failure report offers the retry; anything
-// the service reports for it afterwards is only logged.
-struct LauncherDownLoad::Attempt {
-    std::shared_ptr<Job> job;
-    std::weak_ptr<Fwk::Util::DownloadTask> task;
-    bool over = false;
+    bool refusalIsFinal = true;  // a refused name or address ends the download (else it is retried)
 };
 
 namespace {
 
 constexpr int64_t kSpeedLineTicks = UtcClock::kTicksPerSecond;  // at most one new line a second
 constexpr int64_t kStallTicks = 10 * UtcClock::kTicksPerSecond;
-const char* const kFinished = "Streaming finished!";
+const char* const kWho = "LauncherDownLoad";
 
 LauncherUI* View() {
-    Launcher* l = LauncherDownLoad::launcher.get();
-    LauncherUI* ui = l ? l->launcherUI.get() : nullptr;
+    LauncherUI* ui = Launcher::CurrentView();
     if (!ui) Log::Error("LauncherDownLoad: no launcher view");
     return ui;
 }
@@ -56,48 +48,68 @@ I Truncate(float v) {
     return static_cast<I>(v);
 }
 
-bool Watched(const std::shared_ptr<Fwk::Util::DownloadTask>& watched,
-             const std::weak_ptr<Fwk::Util::DownloadTask>& task) {
-    return watched && !task.owner_before(watched) && !watched.owner_before(task);
+// The endings after which the service reported a finish too: the file is not in place.
+bool FinishReported(DownloadResult r) {
+    return r == DownloadResult::ServerError || r == DownloadResult::VerifyFailed ||
+           r == DownloadResult::NotPlaced;
 }
 
 }  // namespace
 
+AsyncResultPtr<RetryResult> LauncherDownLoad::Download(std::string url, std::string name, std::string dir,
+                                                       Progress cb_pro) {
+    auto job = std::make_shared<Job>(Job{std::move(url), std::move(name), std::move(dir), std::move(cb_pro)});
+    return Run(std::move(job));
+}
+
 void LauncherDownLoad::download(std::function<void()> cb, std::string url, std::string name, std::string dir,
                                 Progress cb_pro) {
-    auto job = std::make_shared<Job>();
-    job->cb = std::move(cb);
-    job->url = std::move(url);
-    job->name = std::move(name);
-    job->dir = std::move(dir);
-    job->cb_pro = std::move(cb_pro);
-    Begin(job);
+    auto job = std::make_shared<Job>(Job{std::move(url), std::move(name), std::move(dir), std::move(cb_pro)});
+    job->refusalIsFinal = false;
+    Run(std::move(job))->OnResult([cb = std::move(cb)](RetryResult r) {
+        if (r == RetryResult::Done && cb) cb();
+    });
 }
 
-void LauncherDownLoad::Begin(const std::shared_ptr<Job>& job) {
+AsyncResultPtr<RetryResult> LauncherDownLoad::Run(std::shared_ptr<Job> job) {
+    return LauncherRetry::Run({kWho, [job] { return Attempt(job); }});
+}
+
+AsyncResultPtr<StepResult> LauncherDownLoad::Attempt(const std::shared_ptr<Job>& job) {
     Log::Info("[下载中] " + job->url);
     Log::Info("[地址] " + job->dir);
-    auto attempt = std::make_shared<Attempt>();
-    attempt->job = job;
-    auto task = Fwk::Util::Downloader::AsyncLoadFileEx(
+    auto started = Fwk::Util::Downloader::LoadFileAsync(
         job->url, job->dir, job->name,
-        [attempt](float fraction, float received, float total, float speed, float delta) {
-            OnProgress(*attempt, fraction, received, total, speed, delta);
-        },
-        [attempt](std::string status) { OnError(attempt, status); },
-        [attempt](std::string status, std::string path) { OnFinish(attempt, status, path); });
-    // A refusal ("downing", a name that leaves its folder) has already been reported.
-    if (task && !attempt->over) {
-        attempt->task = task;
-        downLoader = task;
-    }
+        [job](float fraction, float received, float total, float speed, float delta) {
+            OnProgress(*job, fraction, received, total, speed, delta);
+        });
+    if (started.task && !started.task->ended()) downLoader = started.task;
+    return Then(started.result, [job, task = started.task](DownloadResult r) {
+        if (task && downLoader == task) downLoader = nullptr;
+        std::string path = job->dir + "/" + job->name;
+        if (r == DownloadResult::Finished) {
+            Log::Info("download success:" + path);
+            return StepResult::Done();
+        }
+        const char* word = Fwk::Util::DownloadResultWord(r);
+        Log::Warning(task ? task->getStatus() : word ? word : Fwk::Util::DownloadResultName(r));
+        if (r == DownloadResult::Refused && job->refusalIsFinal) {
+            Log::Warning("download refused, not retried: " + path);
+            return StepResult::Unmendable();
+        }
+        if (FinishReported(r)) {
+            Log::Info("download fail:" + path);
+            if (LauncherUI* ui = View()) ui->setProgressEX(0, std::nullopt);
+        }
+        return StepResult::Failed(Language_config::titleTextNetworkError,
+                                  Language_config::down_err + "\n" + job->name + "\n 是否重试");
+    });
 }
 
-void LauncherDownLoad::OnProgress(const Attempt& attempt, float fraction, float received, float total,
-                                  float speed, float delta) {
-    if (attempt.over) return;
-    if (attempt.job->cb_pro) {
-        attempt.job->cb_pro(fraction, received, total, speed, delta);
+void LauncherDownLoad::OnProgress(const Job& job, float fraction, float received, float total, float speed,
+                                  float delta) {
+    if (job.cb_pro) {
+        job.cb_pro(fraction, received, total, speed, delta);
         return;
     }
     int64_t now = UtcClock::Now();
@@ -126,75 +138,36 @@ std::string LauncherDownLoad::SpeedLine(float total, float received, float speed
                                  std::to_string(minutes), std::to_string(seconds)});
 }
 
-void LauncherDownLoad::OnError(const std::shared_ptr<Attempt>& attempt, const std::string& status) {
-    if (Watched(downLoader, attempt->task)) downLoader = nullptr;
-    if (attempt->over) {
-        Log::Info("download: " + status + " (already offered for retry): " + attempt->job->name);
-        return;
-    }
-    attempt->over = true;
-    Log::Warning(status);
-    // The transfer would go on beside the retry, into the same partial file.
-    if (status == "OnHeadersError")
-        if (auto task = attempt->task.lock()) task->Abort();
-    OfferRetry(attempt->job);
-}
-
-void LauncherDownLoad::OnFinish(const std::shared_ptr<Attempt>& attempt, const std::string& status,
-                                const std::string& path) {
-    if (Watched(downLoader, attempt->task)) downLoader = nullptr;
-    const std::shared_ptr<Job>& job = attempt->job;
-    if (status == kFinished) {
-        if (attempt->over || job->done) {
-            Log::Info("download success after the attempt ended, ignored:" + path);
-            return;
-        }
-        attempt->over = true;
-        job->done = true;
-        Log::Info("download success:" + path);
-        if (job->cb) job->cb();
-        return;
-    }
-    Log::Info("download fail:" + path);
-    if (LauncherUI* ui = View()) ui->setProgressEX(0, std::nullopt);
-    // Normally the error report came first and offered the retry.
-    if (!attempt->over) {
-        attempt->over = true;
-        OfferRetry(job);
-    }
-}
-
-void LauncherDownLoad::OfferRetry(const std::shared_ptr<Job>& job) {
-    if (job->done) return;
-    LauncherUI* ui = View();
-    if (!ui) return;
-    ui->showDialog(
-        Language_config::titleTextNetworkError, Language_config::down_err + "\n" + job->name + "\n 是否重试",
-        [job] { Begin(job); }, nullptr, Launcher::delaySecond);
+AsyncResultPtr<LauncherDownLoad::Fetched> LauncherDownLoad::RequestHttp(std::string uriPath) {
+    auto answer = std::make_shared<HttpResult>();
+    auto attempt = [uriPath = std::move(uriPath), answer] {
+        auto request = HttpRequest::Create(HttpMethod::Get, uriPath);
+        request->disableCache = true;
+        request->connectTimeout = connectTimeout;
+        request->timeout = requestTimeout;
+        return Then(request->SendAsync(), [answer](const HttpResult& r) {
+            if (r.succeeded()) {
+                *answer = r;
+                return StepResult::Done();
+            }
+            HttpRequestState state = r.state();
+            bool timedOut =
+                state == HttpRequestState::ConnectionTimedOut || state == HttpRequestState::TimedOut;
+            bool noAnswer = !r.response() || timedOut;
+            return StepResult::Failed(
+                noAnswer ? Language_config::titleTextNetworkError : Language_config::titleTextHttpError,
+                noAnswer ? Language_config::contentTextNetworkError : Language_config::contentTextHttpError);
+        });
+    };
+    return Then(LauncherRetry::Run({kWho, std::move(attempt)}), [answer](RetryResult r) {
+        return Fetched{r, r == RetryResult::Done ? *answer : HttpResult{}};
+    });
 }
 
 void LauncherDownLoad::requestHttp(std::string uriPath, Response cb) {
-    auto request =
-        HttpRequest::Create(HttpMethod::Get, uriPath, [uriPath, cb](HttpRequest& rq, HttpResponse* rs) {
-            HttpRequestState state = rq.state();
-            bool timedOut =
-                state == HttpRequestState::ConnectionTimedOut || state == HttpRequestState::TimedOut;
-            if (rs && !timedOut && state == HttpRequestState::Finished && rs->isSuccess()) {
-                if (cb) cb(rq, *rs);
-                return;
-            }
-            LauncherUI* ui = View();
-            if (!ui) return;
-            bool noAnswer = !rs || timedOut;
-            ui->showDialog(
-                noAnswer ? Language_config::titleTextNetworkError : Language_config::titleTextHttpError,
-                noAnswer ? Language_config::contentTextNetworkError : Language_config::contentTextHttpError,
-                [uriPath, cb] { requestHttp(uriPath, cb); }, nullptr, Launcher::delaySecond);
-        });
-    request->disableCache = true;
-    request->connectTimeout = connectTimeout;
-    request->timeout = requestTimeout;
-    request->Send();
+    RequestHttp(std::move(uriPath))->OnResult([cb = std::move(cb)](const Fetched& f) {
+        if (f.result == RetryResult::Done && cb) cb(*f.http.request, *f.http.response());
+    });
 }
 
 void LauncherDownLoad::AddDownLoadItem(const dowmParam& p) {
@@ -209,31 +182,58 @@ int64_t LauncherDownLoad::GetDownLoadSize() {
     return sum;
 }
 
+AsyncResultPtr<RetryResult> LauncherDownLoad::RunQueue(int from) {
+    return Queue(from, true);
+}
+
 void LauncherDownLoad::execute_down_ex_list(int down_index, std::function<void()> finish_cb) {
-    if (LauncherUI* ui = View()) ui->setTip(Language_config::tipTextUpdateAb);
-    if (down_index < 0) down_index = 0;
-    if (static_cast<size_t>(down_index) >= down_ex_list.size()) {
-        if (LauncherUI* ui = View()) ui->setProgressEX(1, std::string());
-        if (finish_cb) finish_cb();
-        return;
+    Queue(down_index, false)->OnResult([finish_cb = std::move(finish_cb)](RetryResult r) {
+        if (r == RetryResult::Done && finish_cb) finish_cb();
+    });
+}
+
+AsyncResultPtr<RetryResult> LauncherDownLoad::Queue(int from, bool refusalIsFinal) {
+    auto result = AsyncResult<RetryResult>::Create();
+    Launcher* l = Launcher::Current();
+    if (!l || !l->activeAndEnabled()) {
+        View();  // logs that there is none
+        result->Complete(RetryResult::NoView);
+        return result;
     }
-    dowmParam p = down_ex_list[static_cast<size_t>(down_index)];
-    Log::Info("需要下载的ab：" + p.url);
-    auto next = [p, down_index, finish_cb] {
-        int index = down_index + 1;
-        if (LauncherUI* ui = View()) ui->setProgress(static_cast<float>(down_ex_list.size()), index, 1);
+    l->StartRoutine(Walk(from < 0 ? 0 : static_cast<size_t>(from), refusalIsFinal, result));
+    return result;
+}
+
+Routine LauncherDownLoad::Walk(size_t index, bool refusalIsFinal, AsyncResultPtr<RetryResult> result) {
+    RetryStopGuard guard{result};
+    for (;;) {
+        if (LauncherUI* ui = View()) ui->setTip(Language_config::tipTextUpdateAb);
+        if (index >= down_ex_list.size()) {
+            if (LauncherUI* ui = View()) ui->setProgressEX(1, std::string());
+            result->Complete(RetryResult::Done);
+            co_return;
+        }
+        dowmParam p = down_ex_list[index];
+        Log::Info("需要下载的ab：" + p.url);
+        auto job = std::make_shared<Job>(Job{p.url, p.name, p.dir, nullptr, refusalIsFinal});
+        RetryResult r = co_await Run(std::move(job));
+        if (r != RetryResult::Done) {
+            result->Complete(r);
+            co_return;
+        }
+        ++index;
+        if (LauncherUI* ui = View())
+            ui->setProgressCount(static_cast<float>(down_ex_list.size()), static_cast<int>(index), 1);
         // An item's callback that throws is logged; the queue goes on, or it would end nowhere.
         if (p.cb_finish) EngineCallback::Run(p.cb_finish);
-        execute_down_ex_list(index, finish_cb);
-    };
-    download(next, p.url, p.name, p.dir, nullptr);
+    }
 }
 
 void LauncherDownLoad::Update() {
     if (!downLoader) return;
     if (UtcClock::Now() - downLoader->last_receive_time > kStallTicks) {
-        std::shared_ptr<Fwk::Util::DownloadTask> stalled = std::move(downLoader);
+        std::shared_ptr<DownloadTask> stalled = std::move(downLoader);
         downLoader = nullptr;
-        stalled->Abort();  // reported back as "Aborted", which offers the retry
+        stalled->Abort();  // ends the attempt "Aborted", which offers the retry
     }
 }

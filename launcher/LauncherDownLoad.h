@@ -1,20 +1,27 @@
 #pragma once
 // The launcher's download front end over the download service. Every launcher download ends
 // in success or in a retry that the player confirms: progress and a speed line go to the
-// launcher view, each failed attempt offers one retry dialog, and a watchdog aborts the running
-// download after 10 s without data. Also a GET with retry dialogs for the patcher's small list
-// files, and a queue of download items run one after the other.
+// launcher view, each failed attempt offers one retry dialog (LauncherRetry), and a watchdog
+// aborts the running download after 10 s without data. Also a GET with retry dialogs for the
+// patcher's small list files, and a queue of download items run one after the other.
 //
-// A logical download (one call of `download`) calls its `cb` at most once, whatever the service
-// reports; its retries keep the caller's progress callback.
+// The phases await `Download`, `RequestHttp` and `RunQueue`; the callback forms that the scripts
+// use are thin wrappers over them. A logical download calls its `cb` at most once; its retries
+// keep the caller's progress callback. A failure no retry can mend (a name that leaves its
+// folder, an address that cannot be sent) ends the awaited forms with Unmendable; the callback
+// forms, which have no way to report it, offer the retry dialog as for any other failure.
+// Main thread only; the routines run on the running launcher.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/AsyncOperation.h"
 #include "engine/HttpClient.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
+#include "launcher/LauncherRetry.h"
 
 class Launcher;
 namespace Fwk::Util {
@@ -34,8 +41,14 @@ public:
     // (fraction, bytes received, total bytes, bytes per second, bytes since the previous call)
     using Progress = std::function<void(float, float, float, float, float)>;
     using Response = std::function<void(VornEngine::HttpRequest&, VornEngine::HttpResponse&)>;
+    // A list GET's end: with Done, the finished, successful answer.
+    struct Fetched {
+        RetryResult result = RetryResult::NoView;
+        VornEngine::HttpResult http;
+    };
 
-    static inline VornEngine::Handle<Launcher> launcher;  // the view is launcher->launcherUI
+    // For the scripts; the phases use Launcher::Current().
+    static inline VornEngine::Handle<Launcher> launcher;
     static inline std::vector<dowmParam> down_ex_list;
 
     // The time-outs of the launcher's small requests (the list GET and the online parameters),
@@ -43,11 +56,19 @@ public:
     static inline double connectTimeout = 10;
     static inline double requestTimeout = 60;
 
-    // Downloads `url` into dir + "/" + name and calls `cb` once the file is complete. With
-    // `cb_pro` the service's progress goes to it instead of the view.
+    // Downloads `url` into dir + "/" + name, with the retry dialogs; Done once the file is
+    // complete. With `cb_pro` the service's progress goes to it instead of the view.
+    static VornEngine::AsyncResultPtr<RetryResult> Download(std::string url, std::string name,
+                                                            std::string dir, Progress cb_pro = nullptr);
+    // A GET with caching off, with the retry dialogs, until an answer is finished and successful.
+    static VornEngine::AsyncResultPtr<Fetched> RequestHttp(std::string uriPath);
+    // Downloads the queue's items from `from` on, one after the other; Done after the last.
+    static VornEngine::AsyncResultPtr<RetryResult> RunQueue(int from);
+
+    // The callback forms.
     static void download(std::function<void()> cb, std::string url, std::string name, std::string dir,
                          Progress cb_pro);
-    // A GET with caching off; `cb` runs only for a finished, successful answer.
+    // `cb` runs only for a finished, successful answer.
     static void requestHttp(std::string uriPath, Response cb);
     static void AddDownLoadItem(const dowmParam& p);
     // The sum of the queue's sizes (held at the largest 64-bit value rather than overflowing).
@@ -62,14 +83,13 @@ public:
 
 private:
     struct Job;
-    struct Attempt;
-    static void Begin(const std::shared_ptr<Job>& job);
-    static void OnProgress(const Attempt& attempt, float fraction, float received, float total, float speed,
+    static VornEngine::AsyncResultPtr<RetryResult> Run(std::shared_ptr<Job> job);
+    static VornEngine::AsyncResultPtr<StepResult> Attempt(const std::shared_ptr<Job>& job);
+    static void OnProgress(const Job& job, float fraction, float received, float total, float speed,
                            float delta);
-    static void OnError(const std::shared_ptr<Attempt>& attempt, const std::string& status);
-    static void OnFinish(const std::shared_ptr<Attempt>& attempt, const std::string& status,
-                         const std::string& path);
-    static void OfferRetry(const std::shared_ptr<Job>& job);
+    static VornEngine::AsyncResultPtr<RetryResult> Queue(int from, bool refusalIsFinal);
+    static VornEngine::Routine Walk(size_t index, bool refusalIsFinal,
+                                    VornEngine::AsyncResultPtr<RetryResult> result);
 
     static inline std::shared_ptr<Fwk::Util::DownloadTask> downLoader;  // the one watched
     static inline std::string speedinfo;

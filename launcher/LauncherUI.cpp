@@ -47,7 +47,7 @@ void LauncherUI::Start() {
         shown.cancel = cancelCallback_;
         Present(std::move(shown));
     }
-    setProgress(1.0f, 1, 1);
+    setProgressCount(1.0f, 1, 1);
     SetText(btngo, Language_config::btngo);
     SetText(btnclead, Language_config::btnno);
     bridge_ = sceneObject()->GetComponent<LocalVornToPlatform>();
@@ -158,7 +158,7 @@ void LauncherUI::setProgress(float total, float current, int type) {
     }
 }
 
-void LauncherUI::setProgress(float total, int current, int type) {
+void LauncherUI::setProgressCount(float total, int current, int type) {
     switch (type) {
         case 1:
             SetText(progressText, std::to_string(current) + "/" + LauncherText::General(total));

@@ -54,9 +54,15 @@ public:
     // Type 1: counter, bar and percentage of current / total; 2: `total` is the fraction;
     // 3: bar and percentage only. Other types do nothing.
     void setProgress(float total, float current, int type);
-    // As above, but type 1 shows the whole number and leaves the percentage, and type 2
-    // clears the counter.
-    void setProgress(float total, int current, int type);
+    // The whole-number form (the scripts reach it as setProgress with an integer `current`):
+    // type 1 shows the whole number and leaves the percentage, and type 2 clears the counter.
+    void setProgressCount(float total, int current, int type);
+    // Only a float `current` picks the fraction form and only an int the whole-number form: a
+    // count of another type (a 64-bit size, a double) is converted by the caller, on purpose.
+    template <class T>
+    void setProgress(float total, T current, int type) = delete;
+    template <class T>
+    void setProgressCount(float total, T current, int type) = delete;
     // The bar and percentage of `process`; the speed line when `speedinfo` is given.
     void setProgressEX(float process, const std::optional<std::string>& speedinfo);
 

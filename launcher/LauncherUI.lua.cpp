@@ -50,7 +50,7 @@ void BindLauncherUI(lua_State* L) {
                     float total = Stack<float>::Get(s.L, 2);
                     int type = Stack<int>::Get(s.L, 4);
                     if (lua_isinteger(s.L, 3))
-                        ui->setProgress(total, Stack<int>::Get(s.L, 3), type);
+                        ui->setProgressCount(total, Stack<int>::Get(s.L, 3), type);
                     else
                         ui->setProgress(total, Stack<float>::Get(s.L, 3), type);
                     return 0;

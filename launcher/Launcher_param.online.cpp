@@ -1,9 +1,12 @@
 // Launcher_param's online-parameter request: the POST that reports the installed versions, the
-// answer's checks, and the three retry dialogs. An answer is accepted only when it is a JSON
-// object whose "data" object holds every key the launcher chain reads, each of a usable type;
-// until then nothing of the stored answer changes and the player gets a retry dialog.
+// answer's checks, and the three retry dialogs (through LauncherRetry). An answer is accepted
+// only when it is a JSON object whose "data" object holds every key the launcher chain reads,
+// each of a usable type; until then nothing of the stored answer changes and the player gets a
+// retry dialog. Each retry sends the request anew, with the versions read anew.
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "engine/HttpClient.h"
 #include "engine/Json.h"
@@ -12,6 +15,7 @@
 #include "launcher/Language_config.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherDownLoad.h"
+#include "launcher/LauncherRetry.h"
 #include "launcher/LauncherTool.h"
 #include "launcher/LauncherUI.h"
 #include "launcher/Launcher_param.h"
@@ -21,22 +25,21 @@ using namespace VornEngine;
 
 namespace {
 
-// Every retry dialog repeats the same request: one of them waiting is enough.
-const int kRetryOwner = 0;
+const char* const kWho = "Launcher_param";
 
-LauncherUI* View() {
-    Launcher* l = Launcher_param::launcher;
-    LauncherUI* ui = l ? l->launcherUI.get() : nullptr;
-    if (!ui) Log::Error("Launcher_param: no launcher view");
-    return ui;
-}
+// The request that is out and the attempt that waits for its answer, which
+// on_request_online_param hands it.
+struct Pending {
+    std::weak_ptr<HttpRequest> request;
+    AsyncResultPtr<StepResult> answer;
+} pending;
+// Each call of request_online_param starts a retry of its own; a newer one replaces it.
+int generation = 0;
 
-void RetryDialog(const std::string& title, const std::string& content) {
-    if (LauncherUI* ui = View())
-        ui->showDialog(
-            title, content,
-            [] { Launcher_param::request_online_param(Launcher_param::request_online_param_cb); }, nullptr,
-            Launcher::delaySecond, &kRetryOwner);
+StepResult NoNetwork() {
+    Log::Info("no network");
+    return StepResult::Failed(Language_config::titleTextNetworkError,
+                              Language_config::contentTextNetworkError);
 }
 
 // A stored version, or the package's own when none is stored.
@@ -91,10 +94,8 @@ const JsonValue* UsableData(const JsonValue& answer) {
     return data;
 }
 
-}  // namespace
-
-void Launcher_param::request_online_param(std::function<void()> cb) {
-    request_online_param_cb = std::move(cb);
+// Sends the request once; its answer comes back through on_request_online_param.
+AsyncResultPtr<StepResult> SendRequest() {
     JsonValue body = JsonValue::MakeObject();
     body.Set("cmd", "101");
     body.Set("name", Param_config::online_param);
@@ -104,45 +105,71 @@ void Launcher_param::request_online_param(std::function<void()> cb) {
     body.Set("ver", ver.empty() ? LauncherTool::ab_pack_ver.value_or("") : ver);
     body.Set("qel_ver", Version("local_qel_ver", "fwk_ver"));
 
-    auto request =
-        HttpRequest::Create(HttpMethod::Post, LauncherTool::onlineParamUrl.value_or(""),
-                            [](HttpRequest& rq, HttpResponse* rs) { on_request_online_param(&rq, rs); });
+    auto request = HttpRequest::Create(
+        HttpMethod::Post, LauncherTool::onlineParamUrl.value_or(""),
+        [](HttpRequest& rq, HttpResponse* rs) { Launcher_param::on_request_online_param(&rq, rs); });
     request->rawData = Json::Write(body);
     request->SetHeader("Content-Type", "application/json");
     request->disableCache = true;
     request->connectTimeout = LauncherDownLoad::connectTimeout;
     request->timeout = LauncherDownLoad::requestTimeout;
     request->Send();
-    if (LauncherUI* ui = View()) ui->setTip(Language_config::tipTextOnlineParam);
+    // An older request's attempt is over: its retry was replaced.
+    if (pending.answer) pending.answer->Complete(StepResult::Unmendable());
+    pending = {request, AsyncResult<StepResult>::Create()};
+    if (LauncherUI* ui = Launcher::CurrentView()) ui->setTip(Language_config::tipTextOnlineParam);
+    return pending.answer;
 }
 
-void Launcher_param::on_request_online_param(HttpRequest* request, HttpResponse* response) {
-    if (!request || !response) {
-        RetryDialog(Language_config::titleTextNetworkError, Language_config::contentTextNetworkError);
-        Log::Info("no network");
-        return;
-    }
+// What an answer means for the request: usable (kept), or the retry dialog it calls for.
+StepResult Judge(HttpRequest* request, HttpResponse* response) {
+    if (!request || !response) return NoNetwork();
     HttpRequestState state = request->state();
     Log::Info(std::string("http_finish originalRequest.State = ") + HttpRequestStateName(state) +
               " response.IsSuccess = " + (response->isSuccess() ? "True" : "False"));
-    if (state == HttpRequestState::ConnectionTimedOut || state == HttpRequestState::TimedOut) {
-        // A partial answer that ran out of time is no answer.
-        RetryDialog(Language_config::titleTextNetworkError, Language_config::contentTextNetworkError);
-        Log::Info("no network");
-        return;
-    }
+    // A partial answer that ran out of time is no answer.
+    if (state == HttpRequestState::ConnectionTimedOut || state == HttpRequestState::TimedOut)
+        return NoNetwork();
     if (state == HttpRequestState::Finished && response->isSuccess()) {
         bool rejected = false;
-        SetOnlineParam(response->data(), [&rejected] { rejected = true; });
-        if (rejected) {
-            RetryDialog(Language_config::titleTextNetworkError, Language_config::tipTextRetryGetOnlineParam);
-            return;
-        }
-        if (request_online_param_cb) request_online_param_cb();
-        return;
+        Launcher_param::SetOnlineParam(response->data(), [&rejected] { rejected = true; });
+        if (rejected)
+            return StepResult::Failed(Language_config::titleTextNetworkError,
+                                      Language_config::tipTextRetryGetOnlineParam);
+        return StepResult::Done();
     }
     Log::Info("http error");
-    RetryDialog(Language_config::titleTextHttpError, Language_config::contentTextHttpError);
+    return StepResult::Failed(Language_config::titleTextHttpError, Language_config::contentTextHttpError);
+}
+
+}  // namespace
+
+void Launcher_param::request_online_param(std::function<void()> cb) {
+    request_online_param_cb = std::move(cb);
+    int mine = ++generation;
+    auto attempt = [mine] {
+        if (mine != generation) return AsyncResult<StepResult>::Completed(StepResult::Unmendable());
+        return SendRequest();
+    };
+    LauncherRetry::Run({kWho, attempt})->OnResult([mine](RetryResult r) {
+        if (mine == generation && r == RetryResult::Done && request_online_param_cb)
+            request_online_param_cb();
+    });
+}
+
+void Launcher_param::on_request_online_param(HttpRequest* request, HttpResponse* response) {
+    if (!request || request != pending.request.lock().get()) {
+        Log::Info("online parameters: the answer of a replaced request, ignored");
+        return;
+    }
+    AsyncResultPtr<StepResult> waiting = std::exchange(pending, Pending{}).answer;
+    StepResult judged = Judge(request, response);
+    if (!Launcher::Current()) {
+        // The launcher is gone, and with it the retry that waited for this answer.
+        if (judged.kind != StepResult::Kind::Done) Log::Error("Launcher_param: no launcher view");
+        return;
+    }
+    if (waiting) waiting->Complete(std::move(judged));
 }
 
 void Launcher_param::SetOnlineParam(const std::string& s, std::function<void()> fail_cb) {

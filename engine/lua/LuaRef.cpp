@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/MainThread.h"
+
 namespace VornEngine::Lua {
 
 namespace {
@@ -52,6 +54,12 @@ lua_State* LuaRef::Checked() const {
     if (!holder_) throw std::runtime_error("attempt to call an empty Lua reference");
     if (!holder_->state()) throw std::runtime_error("the Lua state of this reference is closed");
     return holder_->state();
+}
+
+lua_State* LuaFunction::Checked() const {
+    // A Lua state is not thread-safe: a call from a worker would corrupt it.
+    if (!MainThread::IsMainThread()) throw std::logic_error("LuaFunction called off the main thread");
+    return LuaRef::Checked();
 }
 
 LuaTable LuaTable::New(lua_State* L) {

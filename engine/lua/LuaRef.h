@@ -43,12 +43,17 @@ protected:
 class LuaFunction : public LuaRef {
 public:
     using LuaRef::LuaRef;
-    // Calls the function; results are dropped. A Lua error is thrown as LuaError.
+    // Calls the function; results are dropped. A Lua error is thrown as LuaError. Main thread
+    // only: a call from another thread throws std::logic_error before it touches the state.
     template <class... Args>
     void Call(Args&&... args) const;
-    // Calls the function and converts its first result.
+    // Calls the function and converts its first result (main thread only, as Call).
     template <class R, class... Args>
     R Invoke(Args&&... args) const;
+
+protected:
+    // The state to call in: LuaRef::Checked, on the main thread only.
+    lua_State* Checked() const;
 };
 
 class LuaTable : public LuaRef {

@@ -93,6 +93,7 @@ protected:
     void RunToEnd(const std::shared_ptr<DownloadTask>& task) {
         ASSERT_TRUE(StepUntil([&] { return task->ended() && !task->request; }));
         Engine::Get().RunFrames(3, 1.0f / 60);
+        EXPECT_TRUE(task->completion()->isDone()) << "the result did not complete with the ending";
     }
 
     VornTest::TempFolder srv_;
@@ -279,6 +280,8 @@ TEST_F(DownloadTest, ResumesAndSurvivesTheServersFaults) {
         RunToEnd(task);
 
         EXPECT_EQ(rec.events, c.events);
+        // The result that C++ compares says what the status word says.
+        EXPECT_EQ(task->completion()->result() == Fwk::Util::DownloadResult::Finished, c.events == ok);
         EXPECT_FALSE(rec.offMainThread);
         EXPECT_EQ(Downloader::InFlight(), 0u) << "the registry kept the task";
         switch (c.target) {
@@ -387,11 +390,14 @@ TEST_F(DownloadTest, FailedRequestsEndWithTheirStatusWordAndKeepThePartialFile) 
         const std::string& url;
         const char* event;
         const char* status;  // the start of the task's status
+        Fwk::Util::DownloadResult result;
     };
+    using R = Fwk::Util::DownloadResult;
     const Case cases[] = {
-        {"stalled body", stalledUrl, "error:TimedOut", "Processing the request Timed Out!"},
-        {"unanswered connect", unansweredUrl, "error:ConnectionTimedOut", "Connection Timed Out!"},
-        {"connection refused", refusedUrl, "error:Error", "Request Finished with Error! "},
+        {"stalled body", stalledUrl, "error:TimedOut", "Processing the request Timed Out!", R::TimedOut},
+        {"unanswered connect", unansweredUrl, "error:ConnectionTimedOut", "Connection Timed Out!",
+         R::ConnectionTimedOut},
+        {"connection refused", refusedUrl, "error:Error", "Request Finished with Error! ", R::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,6 +412,7 @@ TEST_F(DownloadTest, FailedRequestsEndWithTheirStatusWordAndKeepThePartialFile) 
         RunToEnd(task);
         EXPECT_EQ(rec.events, (std::vector<std::string>{c.event}));
         EXPECT_EQ(task->getStatus().rfind(c.status, 0), 0u) << task->getStatus();
+        EXPECT_EQ(task->completion()->result(), c.result);
         EXPECT_TRUE(ReadFile(dst / "a.bin.temp") == head) << "the partial file changed";
         EXPECT_FALSE(fs::exists(dst / "a.bin"));
         EXPECT_EQ(Downloader::InFlight(), 0u);
