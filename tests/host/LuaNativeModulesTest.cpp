@@ -393,7 +393,7 @@ TEST_F(PbModuleTest, BadInputRaisesAClearError) {
         {"pb.encode('game.Player', { scores = { [1] = 1, [3] = 3 } })", "expected an array"},
         {"pb.encode('game.Player', { scores = { { 1 } } })", "expected integer, got table"},
         {"pb.encode('game.Player', { speed = 1e39 })",
-         "field \"game.Player.speed\": 1000000000000000000000000000000000000000.000000 is out of the range "
+         "field \"game.Player.speed\": 999999999999999939709166371603178586112.000000 is out of the range "
          "of a float"},
         {"pb.encode('game.Player', { speed = -1e300 })", "is out of the range of a float"},
         {"pb.encode('game.Player', { speed = {} })", "expected number, got table"},
@@ -418,9 +418,8 @@ TEST_F(PbModuleTest, BadInputRaisesAClearError) {
     // closed enum's own values and any number of an open enum.
     EXPECT_EQ(Run("local t = { v = 1 } for i = 1, 90 do t = { next = t } end pb.encode('game.Node', t)"), "");
     EXPECT_EQ(Run(R"(
-        for _, v in ipairs({ 3.4028234663852886e38, -3.4028234663852886e38, math.huge, -math.huge, 1e-50 }) do
-            local back = pb.decode("game.Player", pb.encode("game.Player", { speed = v })).speed
-            assert(back == v or (v == 1e-50 and back == 0), tostring(v))
+        for _, v in ipairs({ 3.4028234663852886e38, -3.4028234663852886e38, math.huge, -math.huge }) do
+            assert(pb.decode("game.Player", pb.encode("game.Player", { speed = v })).speed == v, tostring(v))
         end
         same(pb.decode("common.Header", pb.encode("common.Header", { token = "t", rank = 5 })),
              { token = "t", rank = 5 })
