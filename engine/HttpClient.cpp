@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/EngineCallback.h"
+#include "engine/HttpHeaders.h"
 #include "engine/MainThread.h"
 
 namespace VornEngine {
@@ -25,14 +26,6 @@ bool SameName(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
 }
 
 bool IsEnd(HttpRequestState s) {
@@ -442,31 +435,20 @@ size_t HttpClient::OnHeader(char* buffer, size_t size, size_t count, void* user)
     auto* r = static_cast<HttpRequest*>(user);
     size_t n = size * count;
     if (r->state_ == HttpRequestState::Aborted) return 0;
-    std::string_view line = Trim(std::string_view(buffer, n));
+    std::string_view line = HttpHeaders::Trim(std::string_view(buffer, n));
     if (line.substr(0, 5) == "HTTP/") {
         // A new status line: an interim or redirect answer is replaced by the next one.
         auto resp = std::make_unique<HttpResponse>();
-        size_t sp = line.find(' ');
-        if (sp != std::string_view::npos) {
-            std::string_view rest = line.substr(sp + 1);
-            size_t sp2 = rest.find(' ');
-            std::string_view code = rest.substr(0, sp2);
-            int value = 0;
-            for (char c : code)
-                if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
-            resp->statusCode_ = value;
-            if (sp2 != std::string_view::npos) resp->message_ = std::string(Trim(rest.substr(sp2 + 1)));
-        }
+        HttpHeaders::StatusLine status = HttpHeaders::ParseStatusLine(line);
+        resp->statusCode_ = status.code;
+        resp->message_ = std::move(status.message);
         if (!r->headersFired_) r->response_ = std::move(resp);
         return n;
     }
     if (!r->response_ || r->headersFired_) {
         // Trailers after the body join the headers of the answer.
         if (r->response_ && !line.empty()) {
-            size_t colon = line.find(':');
-            if (colon != std::string_view::npos)
-                r->response_->headers_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                    std::string(Trim(line.substr(colon + 1))));
+            if (auto header = HttpHeaders::ParseHeaderLine(line)) r->response_->headers_.push_back(*header);
         }
         return n;
     }
@@ -481,10 +463,8 @@ size_t HttpClient::OnHeader(char* buffer, size_t size, size_t count, void* user)
         }
         return n;
     }
-    size_t colon = line.find(':');
-    if (colon != std::string_view::npos)
-        r->response_->headers_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                            std::string(Trim(line.substr(colon + 1))));
+    if (auto header = HttpHeaders::ParseHeaderLine(line))
+        r->response_->headers_.push_back(std::move(*header));
     return n;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/EngineCallback.h"
+#include "engine/HttpHeaders.h"
 #include "engine/Log.h"
 #include "engine/UtcClock.h"
 #include "host/Downloader.h"
@@ -37,22 +38,10 @@ std::optional<int64_t> ParseInt64(std::string_view s) {
 
 // "bytes X-Y/T" (T may be "*"): the first byte and the complete length (-1 when unknown).
 bool ParseContentRange(const std::string& value, int64_t& start, int64_t& total) {
-    std::string_view v(value);
-    if (v.substr(0, 6) != "bytes ") return false;
-    v.remove_prefix(6);
-    size_t dash = v.find('-'), slash = v.find('/');
-    if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash) return false;
-    auto s = ParseInt64(v.substr(0, dash));
-    if (!s) return false;
-    std::string_view t = v.substr(slash + 1);
-    if (t == "*") {
-        total = -1;
-    } else {
-        auto parsed = ParseInt64(t);
-        if (!parsed) return false;
-        total = *parsed;
-    }
-    start = *s;
+    auto range = VornEngine::HttpHeaders::ParseContentRange(value);
+    if (!range) return false;
+    start = range->first;
+    total = range->total;
     return true;
 }
 
