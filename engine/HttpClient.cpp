@@ -92,12 +92,27 @@ std::vector<std::string> HttpResponse::GetHeaderValues(std::string_view name) co
     return out;
 }
 
+bool HttpResponse::isChunked() const {
+    auto codings = GetHeaderValues("transfer-encoding");
+    if (codings.empty()) return false;
+    std::string_view last = codings.back();
+    size_t comma = last.rfind(',');
+    if (comma != std::string_view::npos) last.remove_prefix(comma + 1);
+    return SameName(HttpHeaders::Trim(last), "chunked");
+}
+
 // ---- HttpRequest ----------------------------------------------------------------------------
 
 HttpRequest::Ptr HttpRequest::Create(HttpMethod method, std::string url, FinishedHandler onFinished) {
     Ptr request(new HttpRequest(method, std::move(url)));
     request->onFinished = std::move(onFinished);
     return request;
+}
+
+HttpRequest::HttpRequest(HttpMethod m, std::string u) : method(m), url(std::move(u)) {
+    HttpClient::LowSpeed slow = HttpClient::lowSpeed();
+    lowSpeedLimit = slow.bytesPerSecond;
+    lowSpeedTime = slow.seconds;
 }
 
 HttpRequest::~HttpRequest() {
@@ -163,6 +178,7 @@ struct HttpClient::State {
     std::vector<HttpRequest::Ptr> active;   // in the multi handle
     std::vector<HttpRequest::Ptr> aborted;  // to be removed and completed
     std::optional<double> budget;
+    std::optional<HttpClient::LowSpeed> lowSpeed;
     bool registered = false;
     bool inPoll = false;
     int64_t bytes = 0;   // body bytes of the current pass
@@ -207,6 +223,14 @@ double HttpClient::pollBudget() {
     if (s.budget) return std::max(0.0, *s.budget);
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
     return 0.75 / fps;
+}
+
+void HttpClient::SetLowSpeed(std::optional<LowSpeed> lowSpeed) {
+    Get().lowSpeed = lowSpeed;
+}
+
+HttpClient::LowSpeed HttpClient::lowSpeed() {
+    return Get().lowSpeed.value_or(LowSpeed{});
 }
 
 size_t HttpClient::ActiveCount() {
