@@ -2,7 +2,8 @@
 // The download service's registry: downloads in flight keyed by their normalised full target
 // path, the entry points of the launcher's queue, the asset managers and the scripts, and the
 // download types the scripts register. A target has at most one download at a time; a second
-// start is told "downing". Main thread only.
+// start is told "downing". A target that is the partial or validator file of a download in
+// flight, or whose own are the target of one, is refused ("Error"). Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
