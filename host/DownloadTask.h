@@ -27,10 +27,11 @@ namespace Fwk::Util {
 // How a download ended.
 enum class DownloadResult {
     Finished,            // "Streaming finished!": the complete file is at the path
-    Refused,             // a name that leaves its folder or overlaps the files of a download in flight, an
-                         // address that cannot be sent, a file longer than allowed: no retry mends it
+    Refused,             // a name that leaves its folder or whose files overlap those of a download in
+                         // flight, an address that cannot be sent, a file longer than allowed: a retry
+                         // at once does not mend it
     Downing,             // the target is already being downloaded (told by the registry; no task)
-    HeadersError,        // the answer gave no length ("OnHeadersError")
+    HeadersError,        // the answer gave no readable length and no chunks ("OnHeadersError")
     ServerError,         // an error status from the server
     VerifyFailed,        // the file's digest differs from "content-md5"
     NotPlaced,           // the complete body could not be closed or renamed to the target
