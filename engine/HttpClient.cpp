@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/EngineCallback.h"
+#include "engine/HttpHeaders.h"
 #include "engine/MainThread.h"
 
 namespace VornEngine {
@@ -25,14 +26,6 @@ bool SameName(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
 }
 
 bool IsEnd(HttpRequestState s) {
@@ -99,12 +92,27 @@ std::vector<std::string> HttpResponse::GetHeaderValues(std::string_view name) co
     return out;
 }
 
+bool HttpResponse::isChunked() const {
+    auto codings = GetHeaderValues("transfer-encoding");
+    if (codings.empty()) return false;
+    std::string_view last = codings.back();
+    size_t comma = last.rfind(',');
+    if (comma != std::string_view::npos) last.remove_prefix(comma + 1);
+    return SameName(HttpHeaders::Trim(last), "chunked");
+}
+
 // ---- HttpRequest ----------------------------------------------------------------------------
 
 HttpRequest::Ptr HttpRequest::Create(HttpMethod method, std::string url, FinishedHandler onFinished) {
     Ptr request(new HttpRequest(method, std::move(url)));
     request->onFinished = std::move(onFinished);
     return request;
+}
+
+HttpRequest::HttpRequest(HttpMethod m, std::string u) : method(m), url(std::move(u)) {
+    HttpClient::LowSpeed slow = HttpClient::lowSpeed();
+    lowSpeedLimit = slow.bytesPerSecond;
+    lowSpeedTime = slow.seconds;
 }
 
 HttpRequest::~HttpRequest() {
@@ -170,6 +178,7 @@ struct HttpClient::State {
     std::vector<HttpRequest::Ptr> active;   // in the multi handle
     std::vector<HttpRequest::Ptr> aborted;  // to be removed and completed
     std::optional<double> budget;
+    std::optional<HttpClient::LowSpeed> lowSpeed;
     bool registered = false;
     bool inPoll = false;
     int64_t bytes = 0;   // body bytes of the current pass
@@ -214,6 +223,14 @@ double HttpClient::pollBudget() {
     if (s.budget) return std::max(0.0, *s.budget);
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
     return 0.75 / fps;
+}
+
+void HttpClient::SetLowSpeed(std::optional<LowSpeed> lowSpeed) {
+    Get().lowSpeed = lowSpeed;
+}
+
+HttpClient::LowSpeed HttpClient::lowSpeed() {
+    return Get().lowSpeed.value_or(LowSpeed{});
 }
 
 size_t HttpClient::ActiveCount() {
@@ -442,31 +459,20 @@ size_t HttpClient::OnHeader(char* buffer, size_t size, size_t count, void* user)
     auto* r = static_cast<HttpRequest*>(user);
     size_t n = size * count;
     if (r->state_ == HttpRequestState::Aborted) return 0;
-    std::string_view line = Trim(std::string_view(buffer, n));
+    std::string_view line = HttpHeaders::Trim(std::string_view(buffer, n));
     if (line.substr(0, 5) == "HTTP/") {
         // A new status line: an interim or redirect answer is replaced by the next one.
         auto resp = std::make_unique<HttpResponse>();
-        size_t sp = line.find(' ');
-        if (sp != std::string_view::npos) {
-            std::string_view rest = line.substr(sp + 1);
-            size_t sp2 = rest.find(' ');
-            std::string_view code = rest.substr(0, sp2);
-            int value = 0;
-            for (char c : code)
-                if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
-            resp->statusCode_ = value;
-            if (sp2 != std::string_view::npos) resp->message_ = std::string(Trim(rest.substr(sp2 + 1)));
-        }
+        HttpHeaders::StatusLine status = HttpHeaders::ParseStatusLine(line);
+        resp->statusCode_ = status.code;
+        resp->message_ = std::move(status.message);
         if (!r->headersFired_) r->response_ = std::move(resp);
         return n;
     }
     if (!r->response_ || r->headersFired_) {
         // Trailers after the body join the headers of the answer.
         if (r->response_ && !line.empty()) {
-            size_t colon = line.find(':');
-            if (colon != std::string_view::npos)
-                r->response_->headers_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                    std::string(Trim(line.substr(colon + 1))));
+            if (auto header = HttpHeaders::ParseHeaderLine(line)) r->response_->headers_.push_back(*header);
         }
         return n;
     }
@@ -481,10 +487,8 @@ size_t HttpClient::OnHeader(char* buffer, size_t size, size_t count, void* user)
         }
         return n;
     }
-    size_t colon = line.find(':');
-    if (colon != std::string_view::npos)
-        r->response_->headers_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                            std::string(Trim(line.substr(colon + 1))));
+    if (auto header = HttpHeaders::ParseHeaderLine(line))
+        r->response_->headers_.push_back(std::move(*header));
     return n;
 }
 

@@ -4,7 +4,8 @@
 // the main thread inside a frame, never inside the call that sent or aborted the request. A
 // request sent from a handler goes out in the same poll, so a chain of downloads does not cost
 // a frame per link. Only http and https are allowed (redirects included); certificate checks
-// stay on; connect and low-speed time-outs are always set.
+// stay on; connect and low-speed time-outs are always set (the low-speed limit is a client setting
+// that every new request starts from).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
     // The reason phrase of the status line ("" when the server gave none).
     const std::string& message() const { return message_; }
     bool isSuccess() const { return statusCode_ >= 200 && statusCode_ < 300; }
+    // The body comes in chunks (the last transfer coding is "chunked"): its end is marked, so
+    // a body without a length can still be told complete.
+    bool isChunked() const;
 
     // In the order received; names as the server wrote them, values trimmed.
     const std::vector<std::pair<std::string, std::string>>& headers() const { return headers_; }
@@ -86,8 +90,8 @@ public:
     size_t streamFragmentSize = 4096;  // largest fragment handed to onStreamingData
     double connectTimeout = 20;        // seconds to connect (and finish the TLS handshake)
     double timeout = 0;                // seconds for the whole request; 0: no bound
-    int64_t lowSpeedLimit = 1;         // bytes per second below which...
-    double lowSpeedTime = 30;          // ...for this many seconds the transfer times out; 0: off
+    int64_t lowSpeedLimit;             // bytes per second below which...
+    double lowSpeedTime;               // ...for this many seconds the transfer times out; 0: off
     int maxRedirects = 5;              // 0: redirects are not followed
 
     // Handlers. With onStreamingData set the body is streamed to it and not kept.
@@ -120,7 +124,7 @@ public:
 
 private:
     friend class HttpClient;
-    explicit HttpRequest(HttpMethod m, std::string u) : method(m), url(std::move(u)) {}
+    HttpRequest(HttpMethod m, std::string u);
 
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     HttpRequestState state_ = HttpRequestState::Initial;
@@ -155,6 +159,16 @@ public:
     // target frame rate (60 frames per second when none is set).
     static void SetPollBudget(std::optional<double> seconds);
     static double pollBudget();
+
+    // A transfer that moves fewer than `bytesPerSecond` for `seconds` ends TimedOut. Requests
+    // take the setting when they are created; nullopt restores the default (64 bytes a second
+    // over 30 seconds).
+    struct LowSpeed {
+        int64_t bytesPerSecond = 64;
+        double seconds = 30;
+    };
+    static void SetLowSpeed(std::optional<LowSpeed> lowSpeed);
+    static LowSpeed lowSpeed();
 
     // True when `url` parses as an http or https address with a host: one that the client can
     // send at all (whether anything answers there is another matter).

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -26,6 +28,12 @@ constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 // More moved-aside stores than this in one folder means something else is wrong.
 constexpr int kMaxAsideNames = 100;
 
+std::chrono::milliseconds busyTimeout = Preferences::kDefaultBusyTimeout;
+
+int BusyTimeoutMs() {
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(busyTimeout.count(), 0, INT_MAX));
+}
+
 class SqlError : public std::runtime_error {
 public:
     SqlError(int code, const std::string& message) : std::runtime_error(message), code_(code & 0xff) {}
@@ -34,6 +42,11 @@ public:
 private:
     int code_;
 };
+
+// Another connection holds the lock past the busy timeout.
+bool IsBusy(int code) {
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 // Failures that say the file itself is bad (as opposed to busy, full or out of memory): the
 // store is moved aside and a fresh one takes its place.
@@ -103,6 +116,7 @@ sqlite3* OpenFile(const std::string& file, std::map<std::string, std::string>& v
         sqlite3_close_v2(db);
         throw error;
     }
+    sqlite3_busy_timeout(db, BusyTimeoutMs());
     try {
         {
             // Reading rows alone misses damaged pages that no row lives on.
@@ -155,6 +169,7 @@ struct Store {
     std::map<std::string, std::string> values;  // what reads see: the saved state plus pending changes
     std::set<std::string> dirty;                // keys set or deleted since the last save
     bool cleared = false;                       // DeleteAll since the last save
+    bool busy = false;  // locked at open: values hold only this run's changes, the file is read later
 };
 
 Store& store() {
@@ -208,8 +223,49 @@ Store& Current() {
     try {
         s.db = OpenFile(s.file, s.values);
     } catch (const SqlError& e) {
-        ReplaceBadFile(s, e);
+        if (IsBusy(e.code())) {
+            s.busy = true;
+            Log::Error("preferences store " + s.file + " is locked by another process (" + e.what() +
+                       "); values set now are kept and the store is read again at the next read or save");
+        } else {
+            ReplaceBadFile(s, e);
+        }
     }
+    return s;
+}
+
+// Opens a store that was busy at open once it is free, with this run's changes laid over what the
+// file holds. Stays quiet while it is still busy: the open already logged it.
+void Reopen(Store& s) {
+    if (!s.busy) return;
+    std::map<std::string, std::string> loaded;
+    try {
+        s.db = OpenFile(s.file, loaded);
+    } catch (const SqlError& e) {
+        if (IsBusy(e.code())) return;
+        s.busy = false;
+        ReplaceBadFile(s, e);
+        // A fresh file holds nothing yet: everything in memory is written to it.
+        s.cleared = true;
+        for (const auto& entry : s.values) s.dirty.insert(entry.first);
+        return;
+    }
+    s.busy = false;
+    if (s.cleared) return;  // a DeleteAll of this run: the file's values are gone
+    for (const auto& key : s.dirty) {
+        auto it = s.values.find(key);
+        if (it != s.values.end())
+            loaded[key] = it->second;
+        else
+            loaded.erase(key);
+    }
+    s.values.swap(loaded);
+}
+
+// The store with every saved value readable.
+Store& Readable() {
+    auto& s = Current();
+    Reopen(s);
     return s;
 }
 
@@ -241,7 +297,7 @@ void Commit(Store& s) {
 }  // namespace
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
-    auto& s = Current();
+    auto& s = Readable();
     auto it = s.values.find(key);
     return it != s.values.end() ? it->second : defaultValue;
 }
@@ -253,12 +309,13 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
 }
 
 bool Preferences::HasKey(const std::string& key) {
-    return Current().values.count(key) != 0;
+    return Readable().values.count(key) != 0;
 }
 
 void Preferences::DeleteKey(const std::string& key) {
     auto& s = Current();
-    if (s.values.erase(key) != 0) s.dirty.insert(key);
+    // While the file is unread the key may be in it.
+    if (s.values.erase(key) != 0 || s.busy) s.dirty.insert(key);
 }
 
 void Preferences::DeleteAll() {
@@ -272,6 +329,12 @@ void Preferences::Save() {
     if (!store().open) return;  // never used: nothing to save
     auto& s = Current();
     if (s.dirty.empty() && !s.cleared) return;
+    Reopen(s);
+    if (s.busy) {
+        Log::Error("preferences not saved: the store " + s.file +
+                   " is still locked by another process; the changes stay pending");
+        return;
+    }
     if (!s.db) {
         Log::Error("preferences not saved: the store " + s.file + " is not open");
         return;
@@ -304,6 +367,11 @@ void Preferences::Save() {
 
 void Preferences::Close() {
     CloseStore(store());
+}
+
+void Preferences::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    busyTimeout = timeout;
+    if (store().db) sqlite3_busy_timeout(store().db, BusyTimeoutMs());
 }
 
 }  // namespace VornEngine

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/EngineCallback.h"
+#include "engine/HttpHeaders.h"
 #include "engine/Log.h"
 #include "engine/UtcClock.h"
 #include "host/Downloader.h"
@@ -35,25 +36,22 @@ std::optional<int64_t> ParseInt64(std::string_view s) {
     return v;
 }
 
-// "bytes X-Y/T" (T may be "*"): the first byte and the complete length (-1 when unknown).
-bool ParseContentRange(const std::string& value, int64_t& start, int64_t& total) {
-    std::string_view v(value);
-    if (v.substr(0, 6) != "bytes ") return false;
-    v.remove_prefix(6);
-    size_t dash = v.find('-'), slash = v.find('/');
-    if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash) return false;
-    auto s = ParseInt64(v.substr(0, dash));
-    if (!s) return false;
-    std::string_view t = v.substr(slash + 1);
-    if (t == "*") {
-        total = -1;
-    } else {
-        auto parsed = ParseInt64(t);
-        if (!parsed) return false;
-        total = *parsed;
-    }
-    start = *s;
-    return true;
+// "bytes X-Y/T" (T may be "*", a length not known yet) whose parts fit together: X <= Y < T.
+std::optional<VornEngine::HttpHeaders::ContentRange> ReadableRange(const std::string& value) {
+    auto range = VornEngine::HttpHeaders::ParseContentRange(value);
+    if (!range || range->first > range->last) return std::nullopt;
+    if (range->total != -1 && range->last >= range->total) return std::nullopt;
+    return range;
+}
+
+// A body of several ranges, each with its own head: nothing of it is the file's bytes as they stand.
+bool IsMultipart(const HttpResponse& response) {
+    auto type = response.GetFirstHeaderValue("content-type");
+    if (!type) return false;
+    std::string lower(VornEngine::HttpHeaders::Trim(*type).substr(0, 20));
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower == "multipart/byteranges";
 }
 
 // Control characters out, and no UTF-8 sequence cut in two at the end.
@@ -175,12 +173,18 @@ void DownloadTask::StreamLargeFile() {
     std::error_code ec;
     fs::create_directories(fs::path(target_).parent_path(), ec);
 
+    maxBytes_ = Downloader::MaxFileBytes();
+
     auto self = shared_from_this();
     request = HttpRequest::Create(VornEngine::HttpMethod::Get, URL,
                                   [self](HttpRequest& r, HttpResponse* resp) { self->OnFinished(r, resp); });
+    if (auto deadline = Downloader::Deadline()) request->timeout = *deadline;
     if (fs::is_regular_file(partial_, ec)) {
         int64_t length = static_cast<int64_t>(fs::file_size(partial_, ec));
-        if (!ec && length > 0) {
+        if (!ec && length > maxBytes_) {
+            Log::Warning("DownLoad starts over, the partial file is longer than allowed: " + partial_);
+            DropPartial();
+        } else if (!ec && length > 0) {
             request->SetHeader("Range", "bytes=" + std::to_string(length) + "-");
             std::string tag = ReadValidator();
             if (!tag.empty()) request->SetHeader("If-Range", tag);
@@ -206,34 +210,58 @@ void DownloadTask::Abort() {
 
 void DownloadTask::OnHeaders(HttpResponse& response) {
     if (state_ != State::Requesting || !response.isSuccess()) return;  // an error answer ends later
-    int64_t start = 0, total = -1;
-    bool hasRange = false;
-    if (auto cr = response.GetFirstHeaderValue("content-range"))
-        hasRange = ParseContentRange(*cr, start, total);
-    if (!hasRange) start = response.statusCode() == 206 ? resumeFrom_ : 0;
+    const bool partialAnswer = response.statusCode() == 206;
+    std::optional<VornEngine::HttpHeaders::ContentRange> range;
+    if (auto cr = response.GetFirstHeaderValue("content-range")) {
+        range = ReadableRange(*cr);
+        if (!range)
+            return Refuse(DownloadResult::Failed, "DownLoad answer has an unreadable content-range: " + *cr,
+                          true);
+    }
+    if (partialAnswer && IsMultipart(response))
+        return Refuse(DownloadResult::Failed, "DownLoad answer holds several ranges", true);
+    int64_t start = range ? range->first : partialAnswer ? resumeFrom_ : 0;
 
     // Where this body begins in the file decides whether it continues the partial file.
     if (start == 0 && resumeFrom_ > 0) {
         StartOver();
     } else if (start != resumeFrom_) {
-        Log::Warning("DownLoad answer starts at " + std::to_string(start) + ", the partial file holds " +
-                     std::to_string(resumeFrom_) + " bytes");
-        DropPartial();
-        if (request) request->Abort();
-        End(DownloadResult::Failed);
-        return;
+        return Refuse(DownloadResult::Failed,
+                      "DownLoad answer starts at " + std::to_string(start) + ", the partial file holds " +
+                          std::to_string(resumeFrom_) + " bytes",
+                      true);
     }
 
-    if (hasRange && total >= 0) {
-        downloadLength = total;
+    int64_t length = -1;  // the file's complete length; -1 while unknown
+    bool tooLong = false;
+    if (range && range->total >= 0) {
+        length = range->total;
     } else if (auto cl = response.GetFirstHeaderValue("content-length")) {
-        auto n = ParseInt64(*cl);
-        if (n && *n <= std::numeric_limits<int64_t>::max() - start) downloadLength = start + *n;
-    } else if (!hasRange) {
-        // Without a length the body cannot be told complete: end now, before anything is written.
+        // start <= maxBytes_ here, so the sum is not made when it would pass the largest file.
+        if (auto n = ParseInt64(*cl)) {
+            tooLong = *n > maxBytes_ - start;
+            if (!tooLong) length = start + *n;
+        }
+    }
+    if (tooLong || length > maxBytes_)
+        return Refuse(DownloadResult::Refused,
+                      "DownLoad refused, the file is longer than the " + std::to_string(maxBytes_) +
+                          " bytes allowed: " + target_,
+                      false);
+    if (length < 0 && !response.isChunked()) {
+        // Without a length or chunks the body cannot be told complete: end now, before anything
+        // is written.
         if (request) request->Abort();
         End(DownloadResult::HeadersError);
         return;
+    }
+    if (length >= 0 && !RoomFor(length - start))
+        return Refuse(
+            DownloadResult::Failed,
+            "DownLoad refused, no room for " + std::to_string(length - start) + " bytes: " + target_, false);
+    if (length >= 0) {
+        downloadLength = length;
+        lengthKnown_ = true;
     }
     state_ = State::Receiving;
     if (start == 0) WriteValidator(response);
@@ -245,6 +273,16 @@ void DownloadTask::OnData(HttpResponse& response, std::string_view fragment) {
         if (errorBody_.size() < kErrorBodyLimit)
             errorBody_.append(fragment.substr(0, kErrorBodyLimit - errorBody_.size()));
         return;
+    }
+    // Never more than the length given, nor past the largest file when none was given.
+    int64_t limit = lengthKnown_ ? downloadLength : maxBytes_;
+    if (static_cast<int64_t>(fragment.size()) > limit - downloadProgress) {
+        if (lengthKnown_)
+            return Refuse(
+                DownloadResult::Failed,
+                "DownLoad body runs past its length of " + std::to_string(downloadLength) + " bytes", true);
+        return Refuse(DownloadResult::Refused, "DownLoad body runs past the largest file allowed: " + target_,
+                      true);
     }
     if ((!file_ && !OpenPartial()) ||
         std::fwrite(fragment.data(), 1, fragment.size(), file_) != fragment.size()) {
@@ -322,14 +360,20 @@ void DownloadTask::FinishBody(HttpResponse& response) {
     if (!file_ && (open_ == Open::Anew || !fs::exists(partial_))) written = OpenPartial();  // an empty body
     if (file_ && std::fclose(file_) != 0) written = false;
     file_ = nullptr;
-    if (written && downloadLength > 0 && downloadProgress != downloadLength) {
-        // The transfer ended cleanly, yet the file is not the length the headers gave.
-        if (downloadProgress > downloadLength) DropPartial();  // no prefix of the file either
+    std::error_code sizeError;
+    int64_t onDisk = written ? static_cast<int64_t>(fs::file_size(partial_, sizeError)) : 0;
+    if (sizeError) written = false;
+    // A chunked body's length is known now; the file itself must hold what was received.
+    int64_t expected = lengthKnown_ ? downloadLength : downloadProgress;
+    if (written && onDisk != expected) {
+        // The transfer ended cleanly, yet the file on disk is not the length it should be.
+        if (onDisk > expected) DropPartial();  // no prefix of the file either
         End(DownloadResult::Failed, "Request Finished with Error! The file ends at " +
-                                        std::to_string(downloadProgress) + " of " +
-                                        std::to_string(downloadLength) + " bytes");
+                                        std::to_string(onDisk) + " of " + std::to_string(expected) +
+                                        " bytes");
         return;
     }
+    if (!lengthKnown_) downloadLength = onDisk;
 
     bool good = written;
     DownloadResult failure = DownloadResult::NotPlaced;
@@ -394,6 +438,19 @@ void DownloadTask::StartOver() {
     downloadProgress = 0;
     last_downloadProgress = 0;
     resumeFrom_ = 0;
+}
+
+void DownloadTask::Refuse(DownloadResult result, const std::string& why, bool dropPartial) {
+    Log::Warning(why);
+    if (dropPartial) DropPartial();
+    if (request) request->Abort();
+    End(result);
+}
+
+bool DownloadTask::RoomFor(int64_t bytes) const {
+    std::error_code ec;
+    fs::space_info room = fs::space(fs::path(partial_).parent_path(), ec);
+    return ec || bytes <= 0 || static_cast<uintmax_t>(bytes) <= room.available;
 }
 
 bool DownloadTask::OpenPartial() {

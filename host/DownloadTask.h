@@ -5,7 +5,9 @@
 // began it, kept as an extended attribute of the partial file (or, on a file system without
 // them, in target + ".temp.tag"). A complete body is checked against the server's
 // "content-md5" (unless the service's verification switch is off) before it replaces the
-// target in one rename.
+// target in one rename. An answer is written only where it can be placed and only when its end
+// can be told (a length, or a chunked body), up to the service's largest file, and not when the
+// folder lacks the room for the length declared.
 // The task reports through its callbacks and ends exactly once; Downloader starts tasks.
 // Main thread only (the HTTP client delivers everything there). C++ callers read how it ended
 // as a DownloadResult (`completion()`, awaitable by a routine); the status texts stay for Lua
@@ -25,9 +27,11 @@ namespace Fwk::Util {
 // How a download ended.
 enum class DownloadResult {
     Finished,            // "Streaming finished!": the complete file is at the path
-    Refused,             // a name that leaves its folder, an address that cannot be sent: no retry mends it
+    Refused,             // a name that leaves its folder or whose files overlap those of a download in
+                         // flight, an address that cannot be sent, a file longer than allowed: a retry
+                         // at once does not mend it
     Downing,             // the target is already being downloaded (told by the registry; no task)
-    HeadersError,        // the answer gave no length ("OnHeadersError")
+    HeadersError,        // the answer gave no readable length and no chunks ("OnHeadersError")
     ServerError,         // an error status from the server
     VerifyFailed,        // the file's digest differs from "content-md5"
     NotPlaced,           // the complete body could not be closed or renamed to the target
@@ -111,6 +115,9 @@ private:
     // reported request) are silent.
     void End(DownloadResult result, std::string detail = {});
     void StartOver();
+    // Ends the task at the headers or in the body: the reason logged, the request aborted.
+    void Refuse(DownloadResult result, const std::string& why, bool dropPartial);
+    bool RoomFor(int64_t bytes) const;
     bool OpenPartial();
     void ClosePartial();
     void DropPartial();
@@ -123,7 +130,9 @@ private:
     std::string tagFile_;  // partial_ + ".tag", where the file system keeps no attributes
     // The validator of the answer that begins the partial file, until it is stored with it.
     std::optional<std::string> validatorToStore_;
-    int64_t resumeFrom_ = 0;  // length of the partial file when the request went out
+    int64_t resumeFrom_ = 0;    // length of the partial file when the request went out
+    int64_t maxBytes_ = 0;      // the service's largest file when the task started
+    bool lengthKnown_ = false;  // the answer gave the file's length (else its chunked body ends it)
     Open open_ = Open::Append;
     State state_ = State::Created;
     std::FILE* file_ = nullptr;

@@ -22,6 +22,17 @@ std::string Downloader::KeyOf(const std::string& dir, const std::string& filenam
     return VornEngine::Path::GetFullPath(dir + "/" + filename);
 }
 
+bool Downloader::Clashes(const std::string& key) {
+    auto& dic = downLoader_dic();
+    for (std::string_view suffix : {".temp", ".temp.tag"}) {
+        if (dic.count(key + std::string(suffix))) return true;
+        if (key.size() > suffix.size() && key.ends_with(suffix) &&
+            dic.count(key.substr(0, key.size() - suffix.size())))
+            return true;
+    }
+    return false;
+}
+
 Downloader::Started Downloader::Start(const std::string& url, const std::string& dir,
                                       const std::string& filename, DownloadTask::ErrorFunc error_func,
                                       DownloadTask::FinishFunc finish_func, int32_t fragmentSize,
@@ -37,6 +48,10 @@ Downloader::Started Downloader::Start(const std::string& url, const std::string&
     std::string key = KeyOf(dir, filename);
     auto& dic = downLoader_dic();
     if (dic.count(key)) return refuse(DownloadResult::Downing);
+    if (Clashes(key)) {
+        VornEngine::Log::Warning("DownLoad refused, its files overlap a download in flight: " + key);
+        return refuse(DownloadResult::Refused);
+    }
     auto task = std::make_shared<DownloadTask>(url, dir, filename, fragmentSize);
     setProgress(*task);
     task->error_func = std::move(error_func);
@@ -110,6 +125,22 @@ std::optional<std::string> Downloader::GetFullPath(const std::string& name, cons
 
 std::string Downloader::GetUrl(const std::string&, const std::string&) {
     return "";
+}
+
+void Downloader::SetMaxFileBytes(int64_t bytes) {
+    maxFileBytes_ = bytes > 0 ? bytes : 0;
+}
+
+int64_t Downloader::MaxFileBytes() {
+    return maxFileBytes_;
+}
+
+void Downloader::SetDeadline(std::optional<double> seconds) {
+    deadline_ = seconds;
+}
+
+std::optional<double> Downloader::Deadline() {
+    return deadline_;
 }
 
 void Downloader::ResetTypes() {

@@ -2,7 +2,8 @@
 // The download service's registry: downloads in flight keyed by their normalised full target
 // path, the entry points of the launcher's queue, the asset managers and the scripts, and the
 // download types the scripts register. A target has at most one download at a time; a second
-// start is told "downing". Main thread only.
+// start is told "downing". A target that is the partial or validator file of a download in
+// flight, or whose own are the target of one, is refused ("Error"). Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,18 @@ public:
     // The service's verification switch: true skips the "content-md5" check. The launcher's
     // parameters expose it as Launcher_param.ignore_down_verify.
     static inline bool ignore_down_verify = false;
+
+    // The largest file a download may write (4 GiB unless set): a longer declared length is
+    // refused at the headers, a body of unknown length is stopped there, and a longer partial
+    // file is not resumed. Read when a download starts.
+    static constexpr int64_t kDefaultMaxFileBytes = int64_t{4} << 30;
+    static void SetMaxFileBytes(int64_t bytes);
+    static int64_t MaxFileBytes();
+    // The most seconds one download may take, connecting included; past it the download ends
+    // "TimedOut". None unless set (the HTTP client's low-speed limit still ends a trickle).
+    // Read when a download starts.
+    static void SetDeadline(std::optional<double> seconds);
+    static std::optional<double> Deadline();
 
     static void AsyncLoadFile(const std::string& url, const std::string& dir, const std::string& filename,
                               DownloadTask::ProcessFunc process_func, DownloadTask::ErrorFunc error_func,
@@ -66,6 +79,11 @@ public:
 private:
     static std::map<std::string, std::shared_ptr<DownloadTask>>& downLoader_dic();
     static std::map<std::string, TypeInfo>& sTypeInfo();
+    // True when `key`'s files and those of a download in flight overlap: one's target is the
+    // other's partial or validator file.
+    static bool Clashes(const std::string& key);
+    static inline int64_t maxFileBytes_ = kDefaultMaxFileBytes;
+    static inline std::optional<double> deadline_;
     static Started Start(const std::string& url, const std::string& dir, const std::string& filename,
                          DownloadTask::ErrorFunc error_func, DownloadTask::FinishFunc finish_func,
                          int32_t fragmentSize, const std::function<void(DownloadTask&)>& setProgress);

@@ -43,7 +43,7 @@ int SearchModule(lua_State* L) {
         return 1;
     }
     std::string chunk = "@" + path;
-    if (luaL_loadbuffer(L, source->data(), source->size(), chunk.c_str()) != LUA_OK) return -1;
+    if (luaL_loadbufferx(L, source->data(), source->size(), chunk.c_str(), "t") != LUA_OK) return -1;
     lua_pushstring(L, path.c_str());
     return 2;
 }
@@ -129,8 +129,14 @@ std::string LuaLoader::ReadText(const std::string& path) {
 
 std::string LuaLoader::DecodeSource(const std::string& text, const std::string& encrypted) {
     if (encrypted == "0") return text;
+    std::string plain = LuaSourceCipher::Decrypt(text);
+    // Lua takes a leading escape byte for a precompiled chunk; only source text is loaded.
+    if (!plain.empty() && plain[0] == LUA_SIGNATURE[0])
+        throw std::runtime_error(
+            "encrypted Lua source decrypts to a precompiled (binary) Lua chunk, "
+            "which is not loaded");
     // The plaintext's own byte-order mark stays, as the platform's decoder keeps it.
-    return VornEngine::Utf8::Sanitize(LuaSourceCipher::Decrypt(text));
+    return VornEngine::Utf8::Sanitize(plain);
 }
 
 std::optional<std::string> LuaLoader::FindModule(const std::string& name, std::string* foundPath) {
@@ -163,7 +169,7 @@ VornEngine::Lua::LuaFunction LuaLoader::loadstring(const std::string& name,
         std::string source = DecodeSource(ReadText(path), entry[2]);
         lua_State* L = ZVLuaEnv::sEnv();
         if (!L) throw std::runtime_error("the Lua machine does not exist");
-        if (luaL_loadbuffer(L, source.data(), source.size(), name.c_str()) != LUA_OK) {
+        if (luaL_loadbufferx(L, source.data(), source.size(), name.c_str(), "t") != LUA_OK) {
             std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "compile error";
             lua_pop(L, 1);
             throw std::runtime_error(message);

@@ -3,7 +3,9 @@
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/message.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -218,12 +220,53 @@ private:
             Store(value, message, field, false, depth);
             return;
         }
+        if (field->is_map()) {
+            SetMap(value, message, field, depth);
+            return;
+        }
         if (lua_type(L_, value) != LUA_TTABLE) TypeError(value, field, "table (array)");
         lua_Unsigned n = lua_rawlen(L_, value);
+        CheckArray(value, field, n);
         for (lua_Unsigned i = 1; i <= n; ++i) {
             lua_rawgeti(L_, value, static_cast<lua_Integer>(i));
             Store(lua_gettop(L_), message, field, true, depth);
             lua_pop(L_, 1);
+        }
+    }
+
+    // Every key of an array must be one of 1..n: anything else would be silently left out.
+    void CheckArray(int value, const gpb::FieldDescriptor* field, lua_Unsigned n) {
+        if (!lua_checkstack(L_, 2)) throw Error("encode", "Lua stack exhausted");
+        lua_pushnil(L_);
+        while (lua_next(L_, value) != 0) {
+            lua_pop(L_, 1);
+            int exact = 0;
+            lua_Integer i = lua_type(L_, -1) == LUA_TNUMBER ? lua_tointegerx(L_, -1, &exact) : 0;
+            if (!exact || i < 1 || static_cast<lua_Unsigned>(i) > n) {
+                lua_pop(L_, 1);
+                throw Error("encode", "field \"" + field->full_name() +
+                                          "\": expected an array, got a table with other keys");
+            }
+        }
+    }
+
+    // A map field: a table of keys and values, each entry checked as the entry type's fields.
+    void SetMap(int value, gpb::Message& message, const gpb::FieldDescriptor* field, int depth) {
+        if (lua_type(L_, value) != LUA_TTABLE) TypeError(value, field, "table (map)");
+        const gpb::Descriptor* entryType = field->message_type();
+        const gpb::FieldDescriptor* keyField = entryType->map_key();
+        const gpb::FieldDescriptor* valueField = entryType->map_value();
+        const gpb::Reflection* r = message.GetReflection();
+        if (!lua_checkstack(L_, 4)) throw Error("encode", "Lua stack exhausted");
+        lua_pushnil(L_);
+        while (lua_next(L_, value) != 0) {
+            gpb::Message* entry = r->AddMessage(&message, field);
+            int top = lua_gettop(L_);
+            // A copy of the key, so that no conversion touches the one lua_next goes on from.
+            lua_pushvalue(L_, top - 1);
+            Store(top + 1, *entry, keyField, false, depth);
+            Store(top, *entry, valueField, false, depth);
+            lua_settop(L_, top - 1);
         }
     }
 
@@ -259,7 +302,22 @@ private:
             return known->number();
         }
         if (lua_type(L_, value) != LUA_TNUMBER) TypeError(value, field, "enum name or number");
-        return static_cast<int>(Integer(value, field, INT32_MIN, INT32_MAX));
+        int number = static_cast<int>(Integer(value, field, INT32_MIN, INT32_MAX));
+        // A proto2 enum is closed: a number it does not define cannot be stored in the field.
+        if (field->enum_type()->file()->syntax() == gpb::FileDescriptor::SYNTAX_PROTO2 &&
+            !field->enum_type()->FindValueByNumber(number))
+            throw Error("encode", "field \"" + field->full_name() + "\": enum " +
+                                      field->enum_type()->full_name() + " has no value " +
+                                      std::to_string(number));
+        return number;
+    }
+
+    float Float(int value, const gpb::FieldDescriptor* field) {
+        double v = lua_tonumber(L_, value);
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX))
+            throw Error("encode", "field \"" + field->full_name() + "\": " + std::to_string(v) +
+                                      " is out of the range of a float");
+        return static_cast<float>(v);
     }
 
     void Store(int value, gpb::Message& message, const gpb::FieldDescriptor* field, bool add, int depth) {
@@ -290,12 +348,13 @@ private:
             case F::CPPTYPE_DOUBLE:
             case F::CPPTYPE_FLOAT: {
                 if (lua_type(L_, value) != LUA_TNUMBER) TypeError(value, field, "number");
-                double v = lua_tonumber(L_, value);
-                if (field->cpp_type() == F::CPPTYPE_DOUBLE)
+                if (field->cpp_type() == F::CPPTYPE_DOUBLE) {
+                    double v = lua_tonumber(L_, value);
                     add ? r->AddDouble(&message, field, v) : r->SetDouble(&message, field, v);
-                else
-                    add ? r->AddFloat(&message, field, static_cast<float>(v))
-                        : r->SetFloat(&message, field, static_cast<float>(v));
+                } else {
+                    float v = Float(value, field);
+                    add ? r->AddFloat(&message, field, v) : r->SetFloat(&message, field, v);
+                }
                 break;
             }
             case F::CPPTYPE_BOOL: {
@@ -435,7 +494,20 @@ void PushMessage(lua_State* L, const gpb::Message& message, std::string* scratch
     lua_createtable(L, 0, type->field_count());
     for (int i = 0; i < type->field_count(); ++i) {
         const gpb::FieldDescriptor* field = type->field(i);
-        if (field->is_repeated()) {
+        if (field->is_map()) {
+            int n = r->FieldSize(message, field);
+            if (n == 0) continue;
+            const gpb::FieldDescriptor* keyField = field->message_type()->map_key();
+            const gpb::FieldDescriptor* valueField = field->message_type()->map_value();
+            lua_createtable(L, 0, n);
+            // The parser keeps one entry per key (of two on the wire, the later).
+            for (int k = 0; k < n; ++k) {
+                const gpb::Message& entry = r->GetRepeatedMessage(message, field, k);
+                PushValue(L, entry, keyField, -1, scratch);
+                PushValue(L, entry, valueField, -1, scratch);
+                lua_rawset(L, -3);
+            }
+        } else if (field->is_repeated()) {
             int n = r->FieldSize(message, field);
             if (n == 0) continue;
             lua_createtable(L, n, 0);

@@ -37,6 +37,10 @@ void FromWords(const std::vector<uint32_t>& words, char* out, size_t count) {
     }
 }
 
+std::runtime_error LengthError() {
+    return std::runtime_error("encrypted Lua source fails the length check (wrong key or damaged file)");
+}
+
 }  // namespace
 
 std::string_view LuaSourceCipher::SourceKey() {
@@ -44,7 +48,6 @@ std::string_view LuaSourceCipher::SourceKey() {
 }
 
 std::string LuaSourceCipher::Encrypt(std::string_view plain, std::string_view key) {
-    if (plain.empty()) return {};
     if (plain.size() > std::numeric_limits<uint32_t>::max())
         throw std::length_error("Lua source too large to encrypt");
     size_t n = (plain.size() + 3) / 4 + 1;
@@ -59,14 +62,14 @@ std::string LuaSourceCipher::Encrypt(std::string_view plain, std::string_view ke
 std::string LuaSourceCipher::Decrypt(std::string_view text, std::string_view key) {
     std::optional<std::string> cipher = VornEngine::Base64::Decode(text);
     if (!cipher) throw std::runtime_error("encrypted Lua source is not Base64 text");
-    if (cipher->empty()) return {};
+    // Even an empty source has its length word, so no ciphertext at all is a damaged file.
+    if (cipher->empty()) throw LengthError();
     std::vector<uint32_t> words = ToWords(*cipher, (cipher->size() + 3) / 4);
     size_t n = words.size();
     Xxtea::Decrypt(words.data(), n, Xxtea::MakeKey(key));
     // The length word must name a byte count that fits the words before it, less one word.
     uint64_t m = words[n - 1];
-    if (m + 7 < 4 * n || m + 4 > 4 * n)
-        throw std::runtime_error("encrypted Lua source fails the length check (wrong key or damaged file)");
+    if (m + 7 < 4 * n || m + 4 > 4 * n) throw LengthError();
     std::string plain(m, '\0');
     FromWords(words, plain.data(), m);
     return plain;

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -61,6 +63,9 @@ void DamageKeyIndex(const fs::path& file) {
     out << std::string(static_cast<size_t>(pageSize), '\x5a');
 }
 
+// Short, so that the tests of a locked store wait no longer than they must.
+constexpr std::chrono::milliseconds kBusyTimeout{150};
+
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,6 +75,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         Application::SetWritableDataPath(dir_.string());
+        Preferences::SetBusyTimeout(kBusyTimeout);
         logId_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
             if (type == LogType::Error) errors_.push_back(message);
         });
@@ -77,6 +83,7 @@ protected:
 
     void TearDown() override {
         Preferences::Close();
+        Preferences::SetBusyTimeout(Preferences::kDefaultBusyTimeout);
         Log::Unsubscribe(logId_);
         Log::SetEcho(true);
         std::error_code ec;
@@ -399,6 +406,127 @@ TEST_F(PreferencesTest, ChangedDataFolderOpensItsOwnStore) {
     Application::SetWritableDataPath(second.string());
     EXPECT_EQ(Preferences::GetString("k"), "second folder");
     EXPECT_TRUE(errors_.empty());
+}
+
+// Another connection to the store file holding an exclusive transaction: no one else reads or
+// writes until it is released.
+class StoreLock {
+public:
+    explicit StoreLock(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~StoreLock() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A save that fails only after waiting out the busy timeout, and keeps its changes pending.
+void ExpectSaveWaitsAndFails(std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    auto start = std::chrono::steady_clock::now();
+    Preferences::Save();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kBusyTimeout);
+    ASSERT_EQ(errors.size(), before + 1);
+    EXPECT_NE(errors.back().find("locked"), std::string::npos) << errors.back();
+}
+
+struct BusyStartCase {
+    const char* name;
+    std::function<void()> whileLocked;  // what the run does before the store can be read
+    bool firstAfterReleaseIsSave;       // else a read
+    Expected expected;
+};
+
+TEST_F(PreferencesTest, StoreLockedAtOpenIsReadWhenFreeAndThisRunsChangesWin) {
+    const BusyStartCase cases[] = {
+        {"sets and a delete, then a read",
+         [] {
+             Preferences::SetString("old", "changed");
+             Preferences::SetString("mine", "new");
+             Preferences::DeleteKey("gone");
+         },
+         false,
+         {{"old", "changed"}, {"mine", "new"}, {"gone", std::nullopt}, {"kept", "file"}}},
+        {"sets and a delete, then a save",
+         [] {
+             Preferences::SetString("old", "changed");
+             Preferences::SetString("mine", "new");
+             Preferences::DeleteKey("gone");
+         },
+         true,
+         {{"old", "changed"}, {"mine", "new"}, {"gone", std::nullopt}, {"kept", "file"}}},
+        {"delete all, then a set",
+         [] {
+             Preferences::DeleteAll();
+             Preferences::SetString("mine", "new");
+         },
+         false,
+         {{"old", std::nullopt}, {"mine", "new"}, {"gone", std::nullopt}, {"kept", std::nullopt}}},
+        {"a set, deleted again",
+         [] {
+             Preferences::SetString("old", "changed");
+             Preferences::DeleteKey("old");
+         },
+         true,
+         {{"old", std::nullopt}, {"kept", "file"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::DeleteAll();
+        for (const char* key : {"old", "gone", "kept"}) Preferences::SetString(key, "file");
+        Preferences::Save();
+        Preferences::Close();
+        errors_.clear();
+
+        StoreLock lock(file());
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Preferences::HasKey("kept")) << "the file cannot be read while it is locked";
+        EXPECT_GE(std::chrono::steady_clock::now() - start, kBusyTimeout) << "the open waits for the lock";
+        ASSERT_EQ(errors_.size(), 1u) << "empty values are logged once";
+        EXPECT_NE(errors_[0].find(file().string()), std::string::npos) << errors_[0];
+        c.whileLocked();
+        // What this run set reads back at once, and reads of a busy store log nothing more.
+        if (c.expected.count("mine")) {
+            EXPECT_EQ(Preferences::GetString("mine"), "new");
+        }
+        EXPECT_EQ(errors_.size(), 1u);
+        ExpectSaveWaitsAndFails(errors_);
+
+        lock.Release();
+        errors_.clear();
+        if (c.firstAfterReleaseIsSave) Preferences::Save();
+        ExpectContent(c.expected, "after the lock is released");
+        Preferences::Save();
+        Preferences::Close();
+        ExpectContent(c.expected, "after saving and reopening");
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
+        EXPECT_FALSE(fs::exists(file().string() + ".corrupt")) << "a busy store is not a bad one";
+    }
+}
+
+TEST_F(PreferencesTest, SaveWhileAnotherHoldsTheLockKeepsTheChangesForTheNextSave) {
+    Preferences::SetString("a", "1");
+    Preferences::Save();
+    Preferences::SetString("a", "2");
+    Preferences::SetString("b", "3");
+    {
+        StoreLock lock(file());
+        ExpectSaveWaitsAndFails(errors_);
+        EXPECT_EQ(Preferences::GetString("a"), "2");
+    }
+    Preferences::Save();
+    Preferences::Close();
+    EXPECT_EQ(Preferences::GetString("a"), "2");
+    EXPECT_EQ(Preferences::GetString("b"), "3");
+    EXPECT_EQ(errors_.size(), 1u);
 }
 
 }  // namespace

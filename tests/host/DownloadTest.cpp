@@ -350,7 +350,7 @@ TEST_F(DownloadTest, AnswersWhoseLengthsDoNotAddUpAreNotReportedAsFinished) {
          Partial::None, ""},
         {"a content-length that overflows past the partial file", head,
          "HTTP/1.1 206 Partial Content\r\nContent-Length: 9223372036854775000\r\n\r\n" + body, Partial::Grown,
-         body},
+         ""},  // longer than the largest file: refused at the headers, nothing written
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

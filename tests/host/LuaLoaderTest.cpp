@@ -70,6 +70,22 @@ TEST_F(LuaLoaderTest, ModulesOutsideTheListAndBadFilesFail) {
     WriteLua(P + "/lua/game/plain.lua", "return {'x'}", false);  // not Base64
     VornTest::WriteFile(P + "/lua/game/wrongkey.lua", LuaSourceCipher::Encrypt("return 2", "Another8"));
     VornTest::WriteFile(P + "/lua/game/empty.lua", "");
+    WriteLua(P + "/lua/game/emptysource.lua", "", true);
+    // A precompiled chunk, encrypted as a source would be.
+    lua_State* compiler = luaL_newstate();
+    ASSERT_EQ(luaL_loadstring(compiler, "return 1"), LUA_OK);
+    std::string binary;
+    lua_dump(
+        compiler,
+        [](lua_State*, const void* p, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
+            return 0;
+        },
+        &binary, 0);
+    lua_close(compiler);
+    ASSERT_EQ(binary.compare(0, 4, LUA_SIGNATURE), 0);
+    WriteLua(P + "/lua/game/binary.lua", binary, true);
+    WriteLua(P + "/lua/game/escape.lua", "\x1b not Lua", true);
     lua_State* L = Machine(LuaLoader::LM_RUN);
     struct Case {
         const char* module;
@@ -78,6 +94,9 @@ TEST_F(LuaLoaderTest, ModulesOutsideTheListAndBadFilesFail) {
         {"tools.x", "module 'tools.x' not found"},
         {"game.plain", "Base64"},
         {"game.wrongkey", "length"},
+        {"game.empty", "length"},  // zero bytes: even an empty source encrypts to its length word
+        {"game.binary", "precompiled (binary) Lua chunk"},
+        {"game.escape", "precompiled (binary) Lua chunk"},
     };
     for (auto& c : cases) {
         try {
@@ -95,9 +114,9 @@ TEST_F(LuaLoaderTest, ModulesOutsideTheListAndBadFilesFail) {
                   std::string::npos)
             << e.message();
     }
-    // An empty encrypted file is an empty chunk.
+    // An encrypted empty source is an empty chunk.
     lua_getglobal(L, "require");
-    lua_pushstring(L, "game.empty");
+    lua_pushstring(L, "game.emptysource");
     VornEngine::Lua::ProtectedCall(L, 1, 1);
     EXPECT_TRUE(lua_toboolean(L, -1));
     lua_pop(L, 1);

@@ -179,15 +179,22 @@ TEST_F(LuaNativeModulesTest, Lz4CorruptInputRaisesAClearError) {
 
 // ---- pb ----
 
-// common.proto (proto2, with a required field) and game.proto (proto3) that imports it.
+// common.proto (proto2, with a required field and a closed enum) and game.proto (proto3) that
+// imports it.
 const char* kCommonProto = R"pb(
     name: "common.proto"
     package: "common"
     syntax: "proto2"
+    enum_type {
+      name: "Rank"
+      value { name: "RANK_LOW" number: 1 }
+      value { name: "RANK_HIGH" number: 5 }
+    }
     message_type {
       name: "Header"
       field { name: "token" number: 1 label: LABEL_REQUIRED type: TYPE_STRING }
       field { name: "seq" number: 2 label: LABEL_OPTIONAL type: TYPE_INT32 }
+      field { name: "rank" number: 3 label: LABEL_OPTIONAL type: TYPE_ENUM type_name: ".common.Rank" }
     }
 )pb";
 const char* kGameProto = R"pb(
@@ -223,6 +230,20 @@ const char* kGameProto = R"pb(
       field { name: "kinds" number: 11 label: LABEL_REPEATED type: TYPE_ENUM type_name: ".game.Kind" }
       field { name: "header" number: 12 label: LABEL_OPTIONAL type: TYPE_MESSAGE type_name: ".common.Header" }
       field { name: "tags" number: 13 label: LABEL_REPEATED type: TYPE_STRING }
+      field { name: "stock" number: 14 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".game.Player.StockEntry" }
+      field { name: "slots" number: 15 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".game.Player.SlotsEntry" }
+      nested_type {
+        name: "StockEntry"
+        field { name: "key" number: 1 label: LABEL_OPTIONAL type: TYPE_STRING }
+        field { name: "value" number: 2 label: LABEL_OPTIONAL type: TYPE_INT32 }
+        options { map_entry: true }
+      }
+      nested_type {
+        name: "SlotsEntry"
+        field { name: "key" number: 1 label: LABEL_OPTIONAL type: TYPE_INT32 }
+        field { name: "value" number: 2 label: LABEL_OPTIONAL type: TYPE_MESSAGE type_name: ".game.Item" }
+        options { map_entry: true }
+      }
     }
     message_type {
       name: "Node"
@@ -314,6 +335,28 @@ TEST_F(PbModuleTest, BytesMatchTheProtobufLibrary) {
               "");
 }
 
+TEST_F(PbModuleTest, MapFieldsAreTablesOfKeysAndValues) {
+    EXPECT_EQ(Run(R"(
+        local player = { stock = { gold = 10, gem = 0, [""] = -1 }, slots = { [1] = { id = 7 }, [-3] = {} } }
+        lua_bytes = pb.encode("game.Player", player)
+        same(pb.decode("game.Player", lua_bytes), player)
+        -- An empty map is no field at all.
+        assert(pb.encode("game.Player", { stock = {} }) == "")
+    )"),
+              "");
+    auto parsed = Message("game.Player", "");
+    ASSERT_TRUE(parsed->ParseFromString(Global("lua_bytes")));
+    auto expected = Message("game.Player",
+                            "stock { key: 'gold' value: 10 } stock { key: 'gem' value: 0 } "
+                            "stock { key: '' value: -1 } slots { key: 1 value { id: 7 } } "
+                            "slots { key: -3 value {} }");
+    EXPECT_TRUE(gpb::util::MessageDifferencer::Equals(*parsed, *expected)) << parsed->DebugString();
+    // Of two entries with one key on the wire, the later wins.
+    SetGlobal("twice", Message("game.Player", "stock { key: 'a' value: 1 } stock { key: 'a' value: 2 }")
+                           ->SerializeAsString());
+    EXPECT_EQ(Run("same(pb.decode('game.Player', twice), { stock = { a = 2 } })"), "");
+}
+
 TEST_F(PbModuleTest, BadInputRaisesAClearError) {
     struct Case {
         const char* statement;
@@ -344,14 +387,45 @@ TEST_F(PbModuleTest, BadInputRaisesAClearError) {
         {"pb.encode('game.Player', { items = {}, scores = 3 })", "expected table (array), got number"},
         {"pb.encode('game.Player', { scores = { 1, 'x' } })", "expected integer, got string"},
         {"local t = {} t.next = t pb.encode('game.Node', t)", "nested more than 100 deep"},
+        // Values that would be dropped or changed on the way in.
+        {"pb.encode('game.Player', { scores = { 1, x = 2 } })",
+         "field \"game.Player.scores\": expected an array, got a table with other keys"},
+        {"pb.encode('game.Player', { scores = { [1] = 1, [3] = 3 } })", "expected an array"},
+        {"pb.encode('game.Player', { scores = { { 1 } } })", "expected integer, got table"},
+        {"pb.encode('game.Player', { speed = 1e39 })",
+         "field \"game.Player.speed\": 999999999999999939709166371603178586112.000000 is out of the range "
+         "of a float"},
+        {"pb.encode('game.Player', { speed = -1e300 })", "is out of the range of a float"},
+        {"pb.encode('game.Player', { speed = {} })", "expected number, got table"},
+        {"pb.encode('game.Player', { header = { token = 't', rank = 2 } })",
+         "field \"common.Header.rank\": enum common.Rank has no value 2"},
+        {"pb.encode('game.Player', { stock = { 1, 2 } })",
+         "field \"game.Player.StockEntry.key\": expected string, got number"},
+        {"pb.encode('game.Player', { stock = { a = 'x' } })",
+         "field \"game.Player.StockEntry.value\": expected integer, got string"},
+        {"pb.encode('game.Player', { slots = { a = {} } })",
+         "field \"game.Player.SlotsEntry.key\": expected integer, got string"},
+        {"pb.encode('game.Player', { slots = { [1] = 5 } })",
+         "field \"game.Player.SlotsEntry.value\": expected table, got number"},
+        {"pb.encode('game.Player', { stock = 5 })", "field \"game.Player.stock\": expected table (map), got number"},
         {"pb.encode('game.Item', 'x')", "bad argument #2 to 'encode' (table expected, got string)"},
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.statement);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.statement << "\n  -> " << error;
     }
-    // A chain short of the limit is fine.
+    // A chain short of the limit is fine; so are the float's own limits, its infinities, the
+    // closed enum's own values and any number of an open enum.
     EXPECT_EQ(Run("local t = { v = 1 } for i = 1, 90 do t = { next = t } end pb.encode('game.Node', t)"), "");
+    EXPECT_EQ(Run(R"(
+        for _, v in ipairs({ 3.4028234663852886e38, -3.4028234663852886e38, math.huge, -math.huge }) do
+            assert(pb.decode("game.Player", pb.encode("game.Player", { speed = v })).speed == v, tostring(v))
+        end
+        same(pb.decode("common.Header", pb.encode("common.Header", { token = "t", rank = 5 })),
+             { token = "t", rank = 5 })
+        same(pb.decode("game.Item", pb.encode("game.Item", { kind = 9 })), { kind = 9 })
+    )"),
+              "");
 }
 
 TEST_F(PbModuleTest, LoadChecksTheSetAndKeepsWhatWasLoaded) {

@@ -32,7 +32,8 @@ TEST(LuaSourceCipherTest, EncryptedSizeFollowsTheWordLayout) {
         size_t cipherBytes;
         size_t textChars;
     } cases[] = {
-        {"", 0, 0},           {"x", 8, 12},  // one data word and the length word
+        {"", 4, 8},           // the length word alone
+        {"x", 8, 12},         // one data word and the length word
         {"abcd", 8, 12},                     // a 4-byte source: two words
         {"abcde", 12, 16},                   // a 5-byte source: three words, 16 Base64 characters
         {"abcdefgh", 12, 16},
@@ -50,6 +51,7 @@ TEST(LuaSourceCipherTest, RoundTripsSourcesByteForByte) {
     for (int i = 0; i < 5000; ++i)
         large += "local v" + std::to_string(i) + " = " + std::to_string(i * 7) + "\n";
     const std::string sources[] = {
+        "",
         "a",
         "ab",
         "abc",
@@ -68,9 +70,16 @@ TEST(LuaSourceCipherTest, RoundTripsSourcesByteForByte) {
     }
 }
 
-TEST(LuaSourceCipherTest, EmptyTextIsAnEmptySource) {
-    EXPECT_EQ(LuaSourceCipher::Decrypt("", kKey), "");
-    EXPECT_EQ(LuaSourceCipher::Decrypt(" \r\n", kKey), "");
+TEST(LuaSourceCipherTest, TextWithoutCiphertextFailsTheLengthTest) {
+    // Every encrypted source has its length word, so nothing at all is a damaged file.
+    for (const char* text : {"", " \r\n"}) {
+        try {
+            LuaSourceCipher::Decrypt(text, kKey);
+            ADD_FAILURE() << "accepted \"" << text << "\"";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("length check"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(LuaSourceCipherTest, WrappedAndOneLineTextDecodeAlike) {
