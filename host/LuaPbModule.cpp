@@ -421,6 +421,41 @@ int LuaEncode(lua_State* L) {
 
 // ---- decode: bytes to message to Lua table ----
 
+// The parser does not look for required fields in map values, and a map entry without its value
+// stands for the value type's default, which lacks them; encode refuses both. The path of the
+// first such value, or "".
+std::string MissingInMapValues(const gpb::Message& message, const std::string& prefix) {
+    const gpb::Descriptor* type = message.GetDescriptor();
+    const gpb::Reflection* r = message.GetReflection();
+    for (int i = 0; i < type->field_count(); ++i) {
+        const gpb::FieldDescriptor* field = type->field(i);
+        if (field->cpp_type() != gpb::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+        std::string path = prefix + field->name();
+        if (field->is_map()) {
+            const gpb::FieldDescriptor* valueField = field->message_type()->map_value();
+            if (valueField->cpp_type() != gpb::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+            for (int k = 0; k < r->FieldSize(message, field); ++k) {
+                const gpb::Message& entry = r->GetRepeatedMessage(message, field, k);
+                const gpb::Message& value = entry.GetReflection()->GetMessage(entry, valueField);
+                std::string at = path + "[" + std::to_string(k) + "].value";
+                if (!value.IsInitialized()) return at + "." + value.InitializationErrorString();
+                std::string inner = MissingInMapValues(value, at + ".");
+                if (!inner.empty()) return inner;
+            }
+        } else if (field->is_repeated()) {
+            for (int k = 0; k < r->FieldSize(message, field); ++k) {
+                std::string inner = MissingInMapValues(r->GetRepeatedMessage(message, field, k),
+                                                       path + "[" + std::to_string(k) + "].");
+                if (!inner.empty()) return inner;
+            }
+        } else if (r->HasField(message, field)) {
+            std::string inner = MissingInMapValues(r->GetMessage(message, field), path + ".");
+            if (!inner.empty()) return inner;
+        }
+    }
+    return "";
+}
+
 bool Parse(PbModule& module, std::string_view type, std::string_view bytes, PbCall& call) noexcept {
     try {
         call.schema = module.schema;
@@ -432,6 +467,9 @@ bool Parse(PbModule& module, std::string_view type, std::string_view bytes, PbCa
         if (!call.message->IsInitialized())
             throw Error("decode", descriptor->full_name() + " is missing required fields: " +
                                       call.message->InitializationErrorString());
+        std::string missing = MissingInMapValues(*call.message, "");
+        if (!missing.empty())
+            throw Error("decode", descriptor->full_name() + " is missing required fields: " + missing);
         return true;
     } catch (const std::exception& e) {
         call.error = e.what();
