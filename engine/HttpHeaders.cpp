@@ -39,7 +39,7 @@ HttpHeaders::StatusLine HttpHeaders::ParseStatusLine(std::string_view line) {
     std::string_view rest = line.substr(sp + 1);
     size_t sp2 = rest.find(' ');
     std::string_view code = rest.substr(0, sp2);
-    if (code.size() == 3 && IsDigit(code[0]) && IsDigit(code[1]) && IsDigit(code[2]))
+    if (code.size() == 3 && code[0] >= '1' && code[0] <= '9' && IsDigit(code[1]) && IsDigit(code[2]))
         status.code = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
     if (sp2 != std::string_view::npos) status.message = std::string(Trim(rest.substr(sp2 + 1)));
     return status;

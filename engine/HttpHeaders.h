@@ -12,7 +12,7 @@ namespace VornEngine {
 class HttpHeaders {
 public:
     struct StatusLine {
-        int code = 0;  // 0 when the line has no three-digit code
+        int code = 0;  // 100 to 999; 0 when the line has no three-digit code
         std::string message;
     };
     // A line that starts with "HTTP/", line break included or not: "HTTP/1.1 206 Partial Content".

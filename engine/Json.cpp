@@ -2,8 +2,13 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <locale.h>
+#include <stdlib.h>
 
 #include <charconv>
 #include <cmath>
@@ -67,6 +72,44 @@ struct JsonBuilder {
 };
 
 namespace {
+
+// Feeds the reader's events to a document, with each number converted here from its text:
+// RapidJSON's full-precision reading wraps a significand of twenty digits or more around to zero
+// (184467440737095516159 came back as -2e264).
+struct ExactNumbers {
+    rapidjson::Document& doc;
+
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const char* end = text + length;
+        int64_t integer = 0;
+        auto r = std::from_chars(text, end, integer);
+        if (r.ec == std::errc() && r.ptr == end) return doc.Int64(integer);
+        double number = 0;
+        r = std::from_chars(text, end, number);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Far below the smallest double it is zero or subnormal; above the largest it is refused.
+            static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+            std::string copy(text, length);
+            number = c ? strtod_l(copy.c_str(), nullptr, c) : HUGE_VAL;
+        } else if (r.ec != std::errc() || r.ptr != end) {
+            return false;
+        }
+        return std::isfinite(number) && doc.Double(number);
+    }
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned u) { return doc.Uint(u); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t u) { return doc.Uint64(u); }
+    bool Double(double d) { return doc.Double(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool StartObject() { return doc.StartObject(); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool EndObject(rapidjson::SizeType n) { return doc.EndObject(n); }
+    bool StartArray() { return doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return doc.EndArray(n); }
+};
 
 void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& w, const JsonValue& v) {
     switch (v.type()) {
@@ -184,9 +227,19 @@ bool JsonValue::operator==(const JsonValue& o) const {
 
 std::optional<JsonValue> Json::Parse(std::string_view text) {
     rapidjson::Document doc;
-    // Iterative, so that deep nesting cannot overflow the stack while parsing.
-    doc.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) return std::nullopt;
+    bool parsed = false;
+    auto generate = [&](rapidjson::Document& target) {
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+        rapidjson::Reader reader;
+        ExactNumbers handler{target};
+        // Iterative, so that deep nesting cannot overflow the stack while parsing.
+        reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(in, handler);
+        parsed = !reader.HasParseError();
+        return parsed;
+    };
+    doc.Populate(generate);
+    if (!parsed) return std::nullopt;
     JsonValue out;
     if (!JsonBuilder::Build(doc, out, 0)) return std::nullopt;
     return out;

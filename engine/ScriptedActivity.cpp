@@ -102,7 +102,8 @@ JavaValue ScriptedActivity::GetField(const std::string& field, JavaType type) {
 
 std::shared_ptr<ScriptedActivity> ScriptedActivity::FromJson(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative, so that deep nesting cannot overflow the stack while parsing.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError())
         Bad(std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
             std::to_string(doc.GetErrorOffset()) + ")");

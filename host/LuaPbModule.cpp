@@ -421,6 +421,46 @@ int LuaEncode(lua_State* L) {
 
 // ---- decode: bytes to message to Lua table ----
 
+// The parser does not look for required fields in map values, and a map entry without its value
+// stands for the value type's default, which lacks them; encode refuses both. False, with the path
+// of the first such value, when one is found; nothing is allocated while all is well.
+bool MapValuesComplete(const gpb::Message& message, std::string& path) {
+    const gpb::Descriptor* type = message.GetDescriptor();
+    const gpb::Reflection* r = message.GetReflection();
+    for (int i = 0; i < type->field_count(); ++i) {
+        const gpb::FieldDescriptor* field = type->field(i);
+        if (field->cpp_type() != gpb::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+        auto at = [&](int k) { return field->name() + (k < 0 ? "" : "[" + std::to_string(k) + "]"); };
+        if (field->is_map()) {
+            const gpb::FieldDescriptor* valueField = field->message_type()->map_value();
+            if (valueField->cpp_type() != gpb::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+            for (int k = 0; k < r->FieldSize(message, field); ++k) {
+                const gpb::Message& entry = r->GetRepeatedMessage(message, field, k);
+                const gpb::Message& value = entry.GetReflection()->GetMessage(entry, valueField);
+                if (!value.IsInitialized()) {
+                    path = at(k) + ".value." + value.InitializationErrorString();
+                    return false;
+                }
+                if (!MapValuesComplete(value, path)) {
+                    path = at(k) + ".value." + path;
+                    return false;
+                }
+            }
+        } else if (field->is_repeated()) {
+            for (int k = 0; k < r->FieldSize(message, field); ++k) {
+                if (!MapValuesComplete(r->GetRepeatedMessage(message, field, k), path)) {
+                    path = at(k) + "." + path;
+                    return false;
+                }
+            }
+        } else if (r->HasField(message, field) && !MapValuesComplete(r->GetMessage(message, field), path)) {
+            path = at(-1) + "." + path;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Parse(PbModule& module, std::string_view type, std::string_view bytes, PbCall& call) noexcept {
     try {
         call.schema = module.schema;
@@ -432,6 +472,9 @@ bool Parse(PbModule& module, std::string_view type, std::string_view bytes, PbCa
         if (!call.message->IsInitialized())
             throw Error("decode", descriptor->full_name() + " is missing required fields: " +
                                       call.message->InitializationErrorString());
+        std::string missing;
+        if (!MapValuesComplete(*call.message, missing))
+            throw Error("decode", descriptor->full_name() + " is missing required fields: " + missing);
         return true;
     } catch (const std::exception& e) {
         call.error = e.what();

@@ -23,6 +23,7 @@ TEST(HttpHeadersTest, StatusCodeIsThreeDigitsOrNone) {
         {"HTTP/1.1 2x0 Mixed", 0, "Mixed"},               // once read as 20
         {"HTTP/1.1 2000 Long", 0, "Long"},
         {"HTTP/1.1 20 Short", 0, "Short"},
+        {"HTTP/1.1 022 Lead", 0, "Lead"},
         {"HTTP/1.1 -20 Sign", 0, "Sign"},
         {"HTTP/1.1", 0, ""},
         {"HTTP/1.1 ", 0, ""},

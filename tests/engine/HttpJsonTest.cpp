@@ -35,6 +35,39 @@ TEST(HttpJsonTest, KeepsOrderNumbersAndNesting) {
     EXPECT_THROW(v->at("missing"), std::out_of_range);
 }
 
+TEST(HttpJsonTest, NumbersReadAsTheNearestValue) {
+    // Significands of twenty digits and more once wrapped around to zero inside the reader.
+    struct Case {
+        const char* json;
+        JsonValue::Type type;
+        double value;
+    } cases[] = {
+        {"184467440737095516159", JsonValue::Type::Number, 1.8446744073709552e20},
+        {"184467440737095516158446744073709551615", JsonValue::Type::Number, 1.8446744073709552e38},
+        {"-1844674407370955161599", JsonValue::Type::Number, -1.8446744073709552e21},
+        {"18446744073709551615", JsonValue::Type::Number, 1.8446744073709552e19},
+        {"9223372036854775807", JsonValue::Type::Integer, 9223372036854775807.0},
+        {"-9223372036854775808", JsonValue::Type::Integer, -9223372036854775808.0},
+        {"9223372036854775808", JsonValue::Type::Number, 9223372036854775808.0},
+        {"0.1", JsonValue::Type::Number, 0.1},
+        {"-0", JsonValue::Type::Integer, 0},
+        {"1E+2", JsonValue::Type::Number, 100},
+        {"2.2250738585072011e-308", JsonValue::Type::Number, 2.2250738585072011e-308},
+        {"4.9e-324", JsonValue::Type::Number, 4.9e-324},
+        {"1e-400", JsonValue::Type::Number, 0},
+        {"1.7976931348623157e308", JsonValue::Type::Number, 1.7976931348623157e308},
+    };
+    for (const Case& c : cases) {
+        auto v = Json::Parse(std::string("[") + c.json + "]");
+        ASSERT_TRUE(v) << c.json;
+        ASSERT_EQ(v->items().size(), 1u);
+        EXPECT_EQ(v->items()[0].type(), c.type) << c.json;
+        EXPECT_EQ(v->items()[0].asNumber(), c.value) << c.json;
+    }
+    // Past the largest double there is no value to give.
+    for (const char* json : {"1e400", "-1e400", "[2e308]"}) EXPECT_FALSE(Json::Parse(json)) << json;
+}
+
 TEST(HttpJsonTest, ValuesAsText) {
     struct Case {
         const char* json;

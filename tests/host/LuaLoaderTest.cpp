@@ -126,8 +126,18 @@ TEST_F(LuaLoaderTest, ByteOrderMarksAndBadUtf8) {
     ZVLuaEnv::sMode = LuaLoader::LM_DEV;
     // A plain file's byte-order mark is dropped; an ill-formed byte in a string becomes U+FFFD.
     VornTest::WriteFile(D + "/../../src/client/game/bom.lua", "\xEF\xBB\xBFreturn 'ok\xFF'");
+    // A plain file that holds a precompiled chunk is refused as one, not compiled from its
+    // cleaned-up bytes.
+    VornTest::WriteFile(D + "/../../src/client/game/binary.lua", std::string(LUA_SIGNATURE) + "T\0\x19\x93");
     lua_State* L = Machine(LuaLoader::LM_DEV);
     EXPECT_EQ(Require(L, "game.bom"), "ok\xEF\xBF\xBD");
+    try {
+        Require(L, "game.binary");
+        ADD_FAILURE() << "a binary chunk was loaded";
+    } catch (const LuaError& e) {
+        EXPECT_NE(e.message().find("attempt to load a binary chunk"), std::string::npos) << e.message();
+    }
+    EXPECT_THROW(LuaLoader::loadstring("game/binary.lua", {}), std::runtime_error);
 }
 
 TEST_F(LuaLoaderTest, LoadstringCompilesWithEnvironmentAndName) {

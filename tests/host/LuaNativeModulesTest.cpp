@@ -230,8 +230,27 @@ const char* kGameProto = R"pb(
       field { name: "kinds" number: 11 label: LABEL_REPEATED type: TYPE_ENUM type_name: ".game.Kind" }
       field { name: "header" number: 12 label: LABEL_OPTIONAL type: TYPE_MESSAGE type_name: ".common.Header" }
       field { name: "tags" number: 13 label: LABEL_REPEATED type: TYPE_STRING }
-      field { name: "stock" number: 14 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".game.Player.StockEntry" }
-      field { name: "slots" number: 15 label: LABEL_REPEATED type: TYPE_MESSAGE type_name: ".game.Player.SlotsEntry" }
+      field {
+        name: "stock"
+        number: 14
+        label: LABEL_REPEATED
+        type: TYPE_MESSAGE
+        type_name: ".game.Player.StockEntry"
+      }
+      field {
+        name: "slots"
+        number: 15
+        label: LABEL_REPEATED
+        type: TYPE_MESSAGE
+        type_name: ".game.Player.SlotsEntry"
+      }
+      field {
+        name: "peers"
+        number: 16
+        label: LABEL_REPEATED
+        type: TYPE_MESSAGE
+        type_name: ".game.Player.PeersEntry"
+      }
       nested_type {
         name: "StockEntry"
         field { name: "key" number: 1 label: LABEL_OPTIONAL type: TYPE_STRING }
@@ -242,6 +261,12 @@ const char* kGameProto = R"pb(
         name: "SlotsEntry"
         field { name: "key" number: 1 label: LABEL_OPTIONAL type: TYPE_INT32 }
         field { name: "value" number: 2 label: LABEL_OPTIONAL type: TYPE_MESSAGE type_name: ".game.Item" }
+        options { map_entry: true }
+      }
+      nested_type {
+        name: "PeersEntry"
+        field { name: "key" number: 1 label: LABEL_OPTIONAL type: TYPE_STRING }
+        field { name: "value" number: 2 label: LABEL_OPTIONAL type: TYPE_MESSAGE type_name: ".common.Header" }
         options { map_entry: true }
       }
     }
@@ -357,6 +382,36 @@ TEST_F(PbModuleTest, MapFieldsAreTablesOfKeysAndValues) {
     EXPECT_EQ(Run("same(pb.decode('game.Player', twice), { stock = { a = 2 } })"), "");
 }
 
+TEST_F(PbModuleTest, MapValuesNeedTheirRequiredFieldsLikeAnyMessage) {
+    // Once decoded into a table that encode then refused: the parser does not look into map values.
+    struct Case {
+        const char* text;
+        const char* missing;  // "" when the bytes decode
+    } cases[] = {
+        {"peers { key: 'a' }", "peers[0].value.token"},  // an entry without its value
+        {"peers { key: 'a' value { seq: 1 } }", "peers[0].value.token"},
+        {"peers { key: 'a' value { token: 't' } } peers { key: 'b' value {} }", "peers[1].value.token"},
+        {"peers { key: 'a' value { token: 't' } }", ""},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<gpb::Message> m(
+            factory_.GetPrototype(pool_.FindMessageTypeByName("game.Player"))->New());
+        gpb::TextFormat::Parser parser;
+        parser.AllowPartialMessage(true);
+        ASSERT_TRUE(parser.ParseFromString(c.text, m.get())) << c.text;
+        SetGlobal("bytes", m->SerializePartialAsString());
+        std::string error = ErrorOf("pb.encode('game.Player', pb.decode('game.Player', bytes))");
+        if (*c.missing) {
+            EXPECT_NE(
+                error.find(std::string("pb.decode: game.Player is missing required fields: ") + c.missing),
+                std::string::npos)
+                << c.text << "\n  -> " << error;
+        } else {
+            EXPECT_EQ(error, "no error") << c.text;
+        }
+    }
+}
+
 TEST_F(PbModuleTest, BadInputRaisesAClearError) {
     struct Case {
         const char* statement;
@@ -407,7 +462,8 @@ TEST_F(PbModuleTest, BadInputRaisesAClearError) {
          "field \"game.Player.SlotsEntry.key\": expected integer, got string"},
         {"pb.encode('game.Player', { slots = { [1] = 5 } })",
          "field \"game.Player.SlotsEntry.value\": expected table, got number"},
-        {"pb.encode('game.Player', { stock = 5 })", "field \"game.Player.stock\": expected table (map), got number"},
+        {"pb.encode('game.Player', { stock = 5 })",
+         "field \"game.Player.stock\": expected table (map), got number"},
         {"pb.encode('game.Item', 'x')", "bad argument #2 to 'encode' (table expected, got string)"},
     };
     for (const Case& c : cases) {

@@ -470,6 +470,11 @@ TEST(ScriptedActivityFile, AnswersAndKeyboardFromJson) {
           R"({"answers": {"x": {"error": 3}}})", R"({"answerz": {}})",
           R"({"keyboard": {"visibleFrameHeight": "tall"}})", R"({"answers": {"x": 4294967296}})"})
         EXPECT_THROW(ScriptedActivity::FromJson(bad), std::runtime_error) << bad;
+    // Nesting this deep once overflowed the stack while the file was parsed.
+    const size_t depth = 1'000'000;
+    EXPECT_THROW(ScriptedActivity::FromJson("{\"answers\": " + std::string(depth, '[') +
+                                            std::string(depth, ']') + "}"),
+                 std::runtime_error);
     EXPECT_THROW(ScriptedActivity::LoadFile("/nonexistent/activity.json"), std::runtime_error);
 }
 
