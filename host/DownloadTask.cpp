@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/AtomicFile.h"
+#include "engine/ContainedPath.h"
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/UtcClock.h"
@@ -95,27 +97,10 @@ DownloadTask::~DownloadTask() {
     ClosePartial();
 }
 
-std::optional<std::string> DownloadTask::TargetPath(const std::string& dir, const std::string& filename) {
-    if (filename.empty() || filename.front() == '/' || filename.front() == '\\') return std::nullopt;
-    if (filename.size() >= 2 && filename[1] == ':') return std::nullopt;  // a drive letter
-    bool named = false;
-    size_t start = 0;
-    while (start <= filename.size()) {
-        size_t end = filename.find_first_of("/\\", start);
-        if (end == std::string::npos) end = filename.size();
-        std::string_view part(filename.data() + start, end - start);
-        if (part == "..") return std::nullopt;
-        if (!part.empty() && part != ".") named = true;
-        start = end + 1;
-    }
-    if (!named) return std::nullopt;
-    return dir + "/" + filename;
-}
-
 void DownloadTask::StreamLargeFile() {
     if (started_) return;
     started_ = true;
-    if (!TargetPath(dir, filename)) {
+    if (!VornEngine::ContainedPath::Resolve(dir, filename)) {
         Log::Warning("DownLoad refused file name: " + filename);
         status = "Error";
         End();
@@ -335,7 +320,7 @@ void DownloadTask::FinishBody(HttpResponse& response) {
     std::error_code ec;
     if (good) {
         removexattr(partial_.c_str(), kValidatorAttribute);
-        fs::rename(partial_, target_, ec);  // replaces the target in one step
+        ec = VornEngine::AtomicFile::Replace(partial_, target_);  // replaces the target in one step
         if (ec) {
             Log::Warning("DownLoad cannot replace " + target_ + ": " + ec.message());
             good = false;

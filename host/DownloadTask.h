@@ -57,10 +57,6 @@ public:
     int64_t getDownloadLength() const { return downloadLength; }
     bool ended() const { return ended_; }
 
-    // dir + "/" + filename when `filename` stays inside `dir` (sub-folders allowed; no absolute
-    // name, no ".." segment, not empty), else nullopt.
-    static std::optional<std::string> TargetPath(const std::string& dir, const std::string& filename);
-
 private:
     friend class Downloader;
     float last_downloadProgress = 0;

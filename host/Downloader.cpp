@@ -2,6 +2,7 @@
 
 #include "engine/Url.h"
 
+#include "engine/ContainedPath.h"
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/Path.h"
@@ -30,7 +31,7 @@ std::shared_ptr<DownloadTask> Downloader::Start(const std::string& url, const st
     auto report = [&](const char* status) {
         if (error_func) VornEngine::EngineCallback::Run([&] { error_func(status); });
     };
-    if (!DownloadTask::TargetPath(dir, filename)) {
+    if (!VornEngine::ContainedPath::Resolve(dir, filename)) {
         VornEngine::Log::Warning("DownLoad refused file name: " + filename);
         report("Error");
         return nullptr;

@@ -8,10 +8,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "launcher/ZipArchive.h"
+#include "engine/ZipArchive.h"
 #include "launcher/ZipUtility.h"
 
 using VornEngine::Log;
+using VornEngine::ZipArchive;
 
 Launcher* ZipHandle::launcher = nullptr;
 
