@@ -2,9 +2,6 @@
 // answer's checks, and the three retry dialogs. An answer is accepted only when it is a JSON
 // object whose "data" object holds every key the launcher chain reads, each of a usable type;
 // until then nothing of the stored answer changes and the player gets a retry dialog.
-#include <cmath>
-#include <limits>
-
 #include "engine/HttpClient.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -52,30 +49,6 @@ bool IsText(const JsonValue& v) {
     return v.isString() || v.isNumber();
 }
 
-// A value that converts to a 32-bit integer: a number in range, or the decimal text of one.
-bool IsInt32(const JsonValue& v) {
-    double d;
-    if (v.type() == JsonValue::Type::Integer) {
-        d = static_cast<double>(v.asInteger());
-    } else if (v.type() == JsonValue::Type::Number) {
-        d = v.asNumber();
-        if (!std::isfinite(d)) return false;
-    } else if (v.isString()) {
-        const std::string& s = v.asString();
-        if (s.empty() || s.size() > 11) return false;
-        size_t used = 0;
-        try {
-            d = static_cast<double>(std::stoll(s, &used));
-        } catch (const std::exception&) {
-            return false;
-        }
-        if (used != s.size()) return false;
-    } else {
-        return false;
-    }
-    return d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max();
-}
-
 // The answer's "data" when the chain can use it, else null.
 const JsonValue* UsableData(const JsonValue& answer) {
     if (!answer.isObject()) return nullptr;
@@ -87,7 +60,7 @@ const JsonValue* UsableData(const JsonValue& answer) {
         if (!v || !IsText(*v)) return nullptr;
     }
     const JsonValue* discard = data->Find("is_discard");
-    if (!discard || !IsInt32(*discard)) return nullptr;
+    if (!discard || !discard->ToInteger<int32_t>()) return nullptr;
     return data;
 }
 
