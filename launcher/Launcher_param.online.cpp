@@ -2,6 +2,7 @@
 // answer's checks, and the three retry dialogs. An answer is accepted only when it is a JSON
 // object whose "data" object holds every key the launcher chain reads, each of a usable type;
 // until then nothing of the stored answer changes and the player gets a retry dialog.
+#include "launcher/Launcher_param.h"
 #include "engine/HttpClient.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -11,8 +12,8 @@
 #include "launcher/LauncherDownLoad.h"
 #include "launcher/LauncherTool.h"
 #include "launcher/LauncherUI.h"
-#include "launcher/Launcher_param.h"
 #include "launcher/Param_config.h"
+#include "launcher/PreferenceKeys.h"
 
 using namespace VornEngine;
 
@@ -71,11 +72,11 @@ void Launcher_param::request_online_param(std::function<void()> cb) {
     JsonValue body = JsonValue::MakeObject();
     body.Set("cmd", "101");
     body.Set("name", Param_config::online_param);
-    body.Set("config_ver", Version("local_config_ver", "config_ver"));
-    body.Set("game_ver", Version("local_game_ver", "game_ver"));
-    std::string ver = Preferences::GetString("local_ver", "");
+    body.Set("config_ver", Version(PreferenceKeys::local_config_ver, "config_ver"));
+    body.Set("game_ver", Version(PreferenceKeys::local_game_ver, "game_ver"));
+    std::string ver = Preferences::GetString(PreferenceKeys::local_ver, "");
     body.Set("ver", ver.empty() ? LauncherTool::ab_pack_ver.value_or("") : ver);
-    body.Set("qel_ver", Version("local_qel_ver", "fwk_ver"));
+    body.Set("qel_ver", Version(PreferenceKeys::local_qel_ver, "fwk_ver"));
 
     auto request =
         HttpRequest::Create(HttpMethod::Post, LauncherTool::onlineParamUrl.value_or(""),
