@@ -411,8 +411,13 @@ void DownloadTask::StoreValidator() {
         fs::remove(tagFile_, ec);
         return;
     }
-    std::ofstream out(tagFile_, std::ios::binary | std::ios::trunc);
-    out << validator_;
+    try {
+        VornEngine::AtomicFile out(tagFile_);
+        out.Write(validator_);
+        out.Commit();
+    } catch (const std::exception& e) {
+        Log::Warning(e.what());
+    }
 }
 
 std::string DownloadTask::ReadValidator() const {
