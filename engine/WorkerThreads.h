@@ -3,7 +3,8 @@
 // joined at engine shutdown (a shutdown hook), by JoinAll, or at process exit, never detached.
 // Start may be called from any thread, also from a worker. Results reach the main thread only
 // through the post queue (MainThread::Post), in the order they were posted: Run does that for a
-// job with a result; a job started with Start posts what it needs itself.
+// job with a result; a job started with Start posts what it needs itself. A job never waits for
+// the main thread: shutdown waits for the job.
 #include <cstddef>
 #include <exception>
 #include <functional>
