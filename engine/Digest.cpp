@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Base64.h"
+#include "engine/Hex.h"
 
 namespace VornEngine {
 namespace {
@@ -42,14 +43,7 @@ std::optional<Digest::Md5Bytes> Digest::Md5File(const std::string& path) {
 }
 
 std::string Digest::ToHex(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out(bytes.size() * 2, '0');
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        auto b = static_cast<uint8_t>(bytes[i]);
-        out[2 * i] = kHex[b >> 4];
-        out[2 * i + 1] = kHex[b & 15];
-    }
-    return out;
+    return Hex::Encode(bytes);
 }
 
 std::string Digest::ToBase64(const Md5Bytes& md5) {

@@ -157,6 +157,31 @@ int64_t JsonValue::asInteger() const {
     return static_cast<int64_t>(number_);
 }
 
+std::optional<int64_t> JsonValue::ToInt64() const {
+    if (type_ == Type::Integer) return integer_;
+    if (type_ == Type::Number) {
+        // 2^63 is exact as a double; every whole double below it and from -2^63 up converts.
+        if (!std::isfinite(number_) || std::trunc(number_) != number_ || number_ < -9.2233720368547758e18 ||
+            number_ >= 9.2233720368547758e18)
+            return std::nullopt;
+        return static_cast<int64_t>(number_);
+    }
+    if (type_ != Type::String) return std::nullopt;
+    auto white = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    std::string_view text(string_);
+    while (!text.empty() && white(text.front())) text.remove_prefix(1);
+    while (!text.empty() && white(text.back())) text.remove_suffix(1);
+    bool plus = !text.empty() && text.front() == '+';  // "-" is from_chars' own
+    if (plus) text.remove_prefix(1);
+    if (plus && !text.empty() && text.front() == '-') return std::nullopt;
+    int64_t value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 double JsonValue::asNumber() const {
     if (type_ == Type::Integer) return static_cast<double>(integer_);
     return type_ == Type::Number ? number_ : 0.0;

@@ -2,6 +2,7 @@
 // JSON values as the HTTP client's reader gives them (RapidJSON underneath): objects keep their
 // members in document order, integers stay 64-bit, text is UTF-8. The writer emits compact JSON.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,18 @@ public:
     double asNumber() const;
     const std::string& asString() const { return string_; }
 
+    // For values that come as a number or as numeric text (online parameters, the package
+    // parameter file): a number with a whole value, or the decimal text of a whole number
+    // ("12", "-3", " 7 "), as an `Int`. Nothing for anything else: a fraction, NaN, an infinity,
+    // a value outside `Int`, other text ("1.0", "0x1", "", "yes"), bool, null, array or object.
+    template <class Int = int64_t>
+    std::optional<Int> ToInteger() const {
+        std::optional<int64_t> v = ToInt64();
+        if (!v || *v < std::numeric_limits<Int>::min() || *v > std::numeric_limits<Int>::max())
+            return std::nullopt;
+        return static_cast<Int>(*v);
+    }
+
     // The value as text: a string as it is, a number in its shortest form ("2", "1.5"),
     // "true"/"false", "" for null, and compact JSON for an array or object.
     std::string ToText() const;
@@ -60,6 +73,7 @@ public:
 private:
     friend struct JsonBuilder;
     explicit JsonValue(Type t) : type_(t) {}
+    std::optional<int64_t> ToInt64() const;
     Type type_ = Type::Null;
     bool bool_ = false;
     int64_t integer_ = 0;

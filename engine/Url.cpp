@@ -1,9 +1,10 @@
 #include "engine/Url.h"
 
+#include "engine/Hex.h"
+
 namespace VornEngine {
 
 std::string Url::EncodePath(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(path.size());
     for (unsigned char c : path) {
@@ -13,8 +14,7 @@ std::string Url::EncodePath(std::string_view path) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
+            Hex::Append(out, c, Hex::Case::Upper);
         }
     }
     return out;

@@ -9,6 +9,7 @@
 
 #include "engine/MainThread.h"
 #include "engine/Path.h"
+#include "engine/Utf8.h"
 
 namespace VornEngine {
 
@@ -134,10 +135,7 @@ void WebRequest::Finish(Result result, std::string error) {
 }
 
 std::string WebRequest::text() const {
-    if (body_.size() >= 3 && static_cast<unsigned char>(body_[0]) == 0xEF &&
-        static_cast<unsigned char>(body_[1]) == 0xBB && static_cast<unsigned char>(body_[2]) == 0xBF)
-        return body_.substr(3);
-    return body_;
+    return std::string(Utf8::StripBom(body_));
 }
 
 }  // namespace VornEngine

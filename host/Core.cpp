@@ -1,6 +1,7 @@
 #include "host/Core.h"
 
 #include "engine/Application.h"
+#include "engine/Hex.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 
@@ -26,7 +27,6 @@ int Core::GetPlatformId() {
 }
 
 std::string Core::GetUnicode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (char16_t unit : VornEngine::Utf8::ToUtf16(text)) {
@@ -35,7 +35,8 @@ std::string Core::GetUnicode(std::string_view text) {
             continue;
         }
         out += "\\u";
-        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 15];
+        VornEngine::Hex::Append(out, static_cast<uint8_t>(unit >> 8), VornEngine::Hex::Case::Upper);
+        VornEngine::Hex::Append(out, static_cast<uint8_t>(unit & 0xFF), VornEngine::Hex::Case::Upper);
     }
     return out;
 }

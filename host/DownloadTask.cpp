@@ -10,6 +10,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/AtomicFile.h"
+#include "engine/ContainedPath.h"
 #include "engine/EngineCallback.h"
 #include "engine/HttpHeaders.h"
 #include "engine/Log.h"
@@ -140,27 +142,10 @@ DownloadTask::~DownloadTask() {
     ClosePartial();
 }
 
-std::optional<std::string> DownloadTask::TargetPath(const std::string& dir, const std::string& filename) {
-    if (filename.empty() || filename.front() == '/' || filename.front() == '\\') return std::nullopt;
-    if (filename.size() >= 2 && filename[1] == ':') return std::nullopt;  // a drive letter
-    bool named = false;
-    size_t start = 0;
-    while (start <= filename.size()) {
-        size_t end = filename.find_first_of("/\\", start);
-        if (end == std::string::npos) end = filename.size();
-        std::string_view part(filename.data() + start, end - start);
-        if (part == "..") return std::nullopt;
-        if (!part.empty() && part != ".") named = true;
-        start = end + 1;
-    }
-    if (!named) return std::nullopt;
-    return dir + "/" + filename;
-}
-
 void DownloadTask::StreamLargeFile() {
     if (state_ != State::Created) return;
     state_ = State::Requesting;
-    if (!TargetPath(dir, filename)) {
+    if (!VornEngine::ContainedPath::Resolve(dir, filename)) {
         Log::Warning("DownLoad refused file name: " + filename);
         End(DownloadResult::Refused);
         return;
@@ -396,7 +381,7 @@ void DownloadTask::FinishBody(HttpResponse& response) {
     std::error_code ec;
     if (good) {
         removexattr(partial_.c_str(), kValidatorAttribute);
-        fs::rename(partial_, target_, ec);  // replaces the target in one step
+        ec = VornEngine::AtomicFile::Replace(partial_, target_);  // replaces the target in one step
         if (ec) {
             Log::Warning("DownLoad cannot replace " + target_ + ": " + ec.message());
             good = false;
@@ -497,8 +482,13 @@ void DownloadTask::StoreValidator(const std::string& validator) {
         fs::remove(tagFile_, ec);
         return;
     }
-    std::ofstream out(tagFile_, std::ios::binary | std::ios::trunc);
-    out << validator;
+    try {
+        VornEngine::AtomicFile out(tagFile_);
+        out.Write(validator);
+        out.Commit();
+    } catch (const std::exception& e) {
+        Log::Warning(e.what());
+    }
 }
 
 std::string DownloadTask::ReadValidator() const {

@@ -87,10 +87,6 @@ public:
     // Completes once, with how the task ended, after its callbacks have run.
     const VornEngine::AsyncResultPtr<DownloadResult>& completion() const { return completion_; }
 
-    // dir + "/" + filename when `filename` stays inside `dir` (sub-folders allowed; no absolute
-    // name, no ".." segment, not empty), else nullopt.
-    static std::optional<std::string> TargetPath(const std::string& dir, const std::string& filename);
-
 private:
     friend class Downloader;
     // Created → Requesting (sent) → Receiving (a success answer whose body goes to the partial

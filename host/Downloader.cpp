@@ -2,6 +2,7 @@
 
 #include "engine/Url.h"
 
+#include "engine/ContainedPath.h"
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/Path.h"
@@ -41,7 +42,7 @@ Downloader::Started Downloader::Start(const std::string& url, const std::string&
         if (error_func) VornEngine::EngineCallback::Run([&] { error_func(DownloadResultWord(result)); });
         return Started{nullptr, VornEngine::AsyncResult<DownloadResult>::Completed(result)};
     };
-    if (!DownloadTask::TargetPath(dir, filename)) {
+    if (!VornEngine::ContainedPath::Resolve(dir, filename)) {
         VornEngine::Log::Warning("DownLoad refused file name: " + filename);
         return refuse(DownloadResult::Refused);
     }

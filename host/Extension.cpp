@@ -1,7 +1,6 @@
 #include "host/Extension.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +9,14 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/AtomicFile.h"
 #include "engine/Base64.h"
 #include "engine/Digest.h"
+#include "engine/Hex.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Path.h"
+#include "engine/SecureRandom.h"
 #include "engine/Utf8.h"
 #include "host/LuaSourceCipher.h"
 #include "host/TextEncoding.h"
@@ -115,37 +117,6 @@ void RefuseDestinationInsideSource(const std::string& srcPath, const std::string
                                std::make_error_code(std::errc::invalid_argument));
 }
 
-// Writes a file beside `target` through `fill` and renames it over `target`, so that a failure
-// leaves an existing file whole.
-template <class Fill>
-void ReplaceFile(const fs::path& target, Fill fill) {
-    // The temporary name stays short, so that a target name near the file system's limit fits.
-    std::string stem = target.filename().string();
-    if (stem.size() > 64) {
-        size_t cut = 64;
-        while (cut > 0 && (static_cast<uint8_t>(stem[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-        stem.resize(cut);
-    }
-    fs::path temp;
-    for (int attempt = 0;; ++attempt) {
-        temp = target.parent_path() / ("." + stem + ".part" + std::to_string(attempt));
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            break;
-        }
-        if (errno != EEXIST || attempt == 99) ThrowErrno("cannot create file", temp, errno);
-    }
-    try {
-        fill(temp);
-        fs::rename(temp, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
-    }
-}
-
 enum class EntryKind { Folder, File, Skipped };
 
 EntryKind KindOf(const fs::directory_entry& entry) {
@@ -167,11 +138,12 @@ void CopyTree(const fs::path& src, const fs::path& dest) {
                 fs::create_directory(target);
                 CopyTree(entry.path(), target);
                 break;
-            case EntryKind::File:
-                ReplaceFile(target, [&](const fs::path& temp) {
-                    fs::copy_file(entry.path(), temp, fs::copy_options::overwrite_existing);
-                });
+            case EntryKind::File: {
+                VornEngine::AtomicFile out(target.string());
+                fs::copy_file(entry.path(), out.path(), fs::copy_options::overwrite_existing);
+                out.Commit();
                 break;
+            }
             case EntryKind::Skipped:
                 LogSkipped(entry);
                 break;
@@ -190,12 +162,9 @@ void EncryptTree(const fs::path& src, const fs::path& dest, const std::string& k
             case EntryKind::File: {
                 std::string plain = ReadWholeFile(entry.path());
                 std::string text = LuaSourceCipher::Encrypt(VornEngine::Utf8::StripBom(plain), key);
-                ReplaceFile(target, [&](const fs::path& temp) {
-                    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                    out.close();
-                    if (!out) ThrowErrno("cannot write file", temp, errno ? errno : EIO);
-                });
+                VornEngine::AtomicFile out(target.string());
+                out.Write(text);
+                out.Commit();
                 break;
             }
             case EntryKind::Skipped:
@@ -266,8 +235,8 @@ std::string Extension::FoleToCRC16(const std::string& filePathName) {
         empty = false;
     });
     if (empty) crc = 0;  // as CRC16 of an empty array
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[crc >> 12], kHex[(crc >> 8) & 15], kHex[(crc >> 4) & 15], kHex[crc & 15]};
+    const uint8_t bytes[2] = {static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc & 0xFF)};
+    return VornEngine::Hex::Encode(bytes, sizeof bytes, VornEngine::Hex::Case::Upper);
 }
 
 std::string Extension::ToCRC16(std::string_view content) {
@@ -329,13 +298,8 @@ std::string Extension::DecodeBase64(std::string_view code, const std::string& co
 }
 
 std::string Extension::randomkey() {
-    unsigned char key[8];
-    if (RAND_bytes(key, sizeof key) != 1)
-        throw std::runtime_error("randomkey: the secure random source failed");
-    unsigned char all = 0;
-    for (unsigned char c : key) all ^= c;
-    if (all == 0) key[0] |= 1;
-    return std::string(reinterpret_cast<const char*>(key), sizeof key);
+    auto key = VornEngine::SecureRandom::Key();
+    return std::string(key.begin(), key.end());
 }
 
 std::string Extension::dhsecret() {
@@ -347,15 +311,8 @@ std::string Extension::dhexchange(std::string_view) {
 }
 
 std::string Extension::ByteToOctString(const Bytes& buff, bool AddSpace) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(buff.size() * (AddSpace ? 3 : 2));
-    for (uint8_t b : buff) {
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-        if (AddSpace) out += ' ';
-    }
-    return out;
+    return VornEngine::Hex::Encode(buff.data(), buff.size(), VornEngine::Hex::Case::Upper,
+                                   AddSpace ? " " : "");
 }
 
 }  // namespace ZVFwk::Core

@@ -1,9 +1,8 @@
 #pragma once
 // The launcher's number and composite texts, formatted the way its built-in texts expect:
 // composite texts with numbered holes ("{0:G}"), percentages ("0%"), two decimals ("0.00"),
-// and the shortest text that reads back as the same number. Rounding takes a float to 7 and a
-// double to 15 significant digits first, then rounds ties away from zero. A value that is not
-// finite gives the text of 0, so no "NaN" or infinity ever reaches the screen.
+// and the shortest text that reads back as the same number. The numbers are the engine's
+// DecimalText (its rounding rules are stated there).
 #include <initializer_list>
 #include <string>
 #include <string_view>

@@ -1,10 +1,7 @@
 #include "launcher/LauncherTool.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "engine/Application.h"
+#include "engine/DecimalText.h"
 #include "engine/Log.h"
 #include "engine/Path.h"
 #include "engine/WebRequest.h"
@@ -51,33 +48,6 @@ void Apply(const std::string& key, const std::string& text) {
         Param_config::sdk = text;
 }
 
-// `v` rounded to two decimals, half away from zero, after the 7 significant digits that a
-// single-precision value is formatted from.
-std::string TwoDecimals(float v) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.6e", static_cast<double>(v));  // d.dddddde±x
-    int64_t mantissa = 0;
-    for (const char* p = digits; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
-    int exponent = std::atoi(std::strchr(digits, 'e') + 1);
-    // value = mantissa * 10^(exponent - 6); hundredths = mantissa * 10^(exponent - 4)
-    int shift = exponent - 4;
-    int64_t hundredths = mantissa;
-    if (shift >= 0) {
-        for (int i = 0; i < shift; ++i) hundredths *= 10;
-    } else if (shift >= -8) {
-        int64_t div = 1;
-        for (int i = 0; i < -shift; ++i) div *= 10;
-        hundredths = (mantissa + div / 2) / div;
-    } else {
-        hundredths = 0;  // below 0.005 with 7 digits at most
-    }
-    char out[48];
-    std::snprintf(out, sizeof out, "%lld.%02lld", static_cast<long long>(hundredths / 100),
-                  static_cast<long long>(hundredths % 100));
-    return out;
-}
-
 }  // namespace
 
 void LauncherTool::Init() {
@@ -116,8 +86,8 @@ std::string LauncherTool::getOSSPlatformString() {
 
 std::string LauncherTool::number_format(int64_t b) {
     float value = static_cast<float>(b);
-    if (value >= 1048576.0f) return TwoDecimals(value / 1048576.0f) + "mb";
-    if (value >= 1024.0f) return TwoDecimals(value / 1024.0f) + "kb";
+    if (value >= 1048576.0f) return VornEngine::DecimalText::Fixed(value / 1048576.0f, 2) + "mb";
+    if (value >= 1024.0f) return VornEngine::DecimalText::Fixed(value / 1024.0f, 2) + "kb";
     return std::to_string(b) + "b";
 }
 

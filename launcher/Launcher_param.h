@@ -2,7 +2,8 @@
 // The launcher's process-wide parameters: the online-parameter answer (raw text and its
 // "data", "versions" and "urls" objects), the remote resource list texts, the repair-mode flag
 // and the download-verification switch. Written by the launcher's phases; read after the
-// hand-over by the download service and the asset managers. Main thread only.
+// hand-over by the download service and the asset managers. Main thread only. The keys the
+// launcher keeps in the preferences store are in launcher/PreferenceKeys.h.
 #include <functional>
 #include <optional>
 #include <string>

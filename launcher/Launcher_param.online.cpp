@@ -3,8 +3,8 @@
 // only when it is a JSON object whose "data" object holds every key the launcher chain reads,
 // each of a usable type; until then nothing of the stored answer changes and the player gets a
 // retry dialog. Each retry sends the request anew, with the versions read anew.
-#include <cmath>
-#include <limits>
+#include "launcher/Launcher_param.h"
+
 #include <memory>
 #include <utility>
 
@@ -18,8 +18,8 @@
 #include "launcher/LauncherRetry.h"
 #include "launcher/LauncherTool.h"
 #include "launcher/LauncherUI.h"
-#include "launcher/Launcher_param.h"
 #include "launcher/Param_config.h"
+#include "launcher/PreferenceKeys.h"
 
 using namespace VornEngine;
 
@@ -55,30 +55,6 @@ bool IsText(const JsonValue& v) {
     return v.isString() || v.isNumber();
 }
 
-// A value that converts to a 32-bit integer: a number in range, or the decimal text of one.
-bool IsInt32(const JsonValue& v) {
-    double d;
-    if (v.type() == JsonValue::Type::Integer) {
-        d = static_cast<double>(v.asInteger());
-    } else if (v.type() == JsonValue::Type::Number) {
-        d = v.asNumber();
-        if (!std::isfinite(d)) return false;
-    } else if (v.isString()) {
-        const std::string& s = v.asString();
-        if (s.empty() || s.size() > 11) return false;
-        size_t used = 0;
-        try {
-            d = static_cast<double>(std::stoll(s, &used));
-        } catch (const std::exception&) {
-            return false;
-        }
-        if (used != s.size()) return false;
-    } else {
-        return false;
-    }
-    return d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max();
-}
-
 // The answer's "data" when the chain can use it, else null.
 const JsonValue* UsableData(const JsonValue& answer) {
     if (!answer.isObject()) return nullptr;
@@ -90,7 +66,7 @@ const JsonValue* UsableData(const JsonValue& answer) {
         if (!v || !IsText(*v)) return nullptr;
     }
     const JsonValue* discard = data->Find("is_discard");
-    if (!discard || !IsInt32(*discard)) return nullptr;
+    if (!discard || !discard->ToInteger<int32_t>()) return nullptr;
     return data;
 }
 
@@ -99,11 +75,11 @@ AsyncResultPtr<StepResult> SendRequest() {
     JsonValue body = JsonValue::MakeObject();
     body.Set("cmd", "101");
     body.Set("name", Param_config::online_param);
-    body.Set("config_ver", Version("local_config_ver", "config_ver"));
-    body.Set("game_ver", Version("local_game_ver", "game_ver"));
-    std::string ver = Preferences::GetString("local_ver", "");
+    body.Set("config_ver", Version(PreferenceKeys::local_config_ver, "config_ver"));
+    body.Set("game_ver", Version(PreferenceKeys::local_game_ver, "game_ver"));
+    std::string ver = Preferences::GetString(PreferenceKeys::local_ver, "");
     body.Set("ver", ver.empty() ? LauncherTool::ab_pack_ver.value_or("") : ver);
-    body.Set("qel_ver", Version("local_qel_ver", "fwk_ver"));
+    body.Set("qel_ver", Version(PreferenceKeys::local_qel_ver, "fwk_ver"));
 
     auto request = HttpRequest::Create(
         HttpMethod::Post, LauncherTool::onlineParamUrl.value_or(""),

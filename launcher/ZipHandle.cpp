@@ -1,17 +1,14 @@
 #include "launcher/ZipHandle.h"
 
-#include <atomic>
-#include <list>
 #include <memory>
-#include <mutex>
-#include <thread>
 
-#include "engine/Engine.h"
 #include "engine/Log.h"
-#include "launcher/ZipArchive.h"
+#include "engine/WorkerThreads.h"
+#include "engine/ZipArchive.h"
 #include "launcher/ZipUtility.h"
 
 using VornEngine::Log;
+using VornEngine::ZipArchive;
 
 Launcher* ZipHandle::launcher = nullptr;
 
@@ -21,57 +18,6 @@ constexpr const char* kLog = "[ZipHandle.UnzipFile]: ";
 // An archive that cannot be opened for counting is logged as the unzip form would log it.
 constexpr const char* kPathFormLog = "[ZipUtility.UnzipFile@@]: ";
 constexpr const char* kBytesFormLog = "[ZipUtility.UnzipFile]: ";
-
-// Every worker thread started, until it is joined. Finished ones are joined when the next one
-// starts, so the list stays as short as the unzips in flight.
-class Workers {
-public:
-    static Workers& Get() {
-        static Workers workers;
-        return workers;
-    }
-
-    void Start(std::function<void()> body) {
-        std::lock_guard lock(mutex_);
-        for (auto it = list_.begin(); it != list_.end();) {
-            if ((*it)->done) {
-                (*it)->thread.join();
-                it = list_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        auto worker = std::make_unique<Worker>();
-        Worker* w = worker.get();
-        w->thread = std::thread([w, body = std::move(body)] {
-            body();
-            w->done = true;
-        });
-        list_.push_back(std::move(worker));
-    }
-
-    void JoinAll() {
-        for (;;) {
-            std::list<std::unique_ptr<Worker>> taken;
-            {
-                std::lock_guard lock(mutex_);
-                taken.swap(list_);
-            }
-            if (taken.empty()) return;
-            for (auto& w : taken) w->thread.join();
-        }
-    }
-
-    ~Workers() { JoinAll(); }
-
-private:
-    struct Worker {
-        std::thread thread;
-        std::atomic<bool> done{false};
-    };
-    std::mutex mutex_;
-    std::list<std::unique_ptr<Worker>> list_;
-};
 
 void Report(const std::function<void(bool)>& cb, bool result) {
     if (!cb) return;
@@ -107,15 +53,13 @@ void ZipHandle::UnzipFileAsync(std::vector<uint8_t> filePathName, std::string ou
 }
 
 void ZipHandle::JoinAll() {
-    Workers::Get().JoinAll();
+    VornEngine::WorkerThreads::JoinAll();
 }
 
 void ZipHandle::Start(ZipParam param) {
-    static const int shutdownHook = VornEngine::Engine::Get().AddShutdownHook([] { JoinAll(); });
-    (void)shutdownHook;
     auto shared = std::make_shared<ZipParam>(std::move(param));
     try {
-        Workers::Get().Start([shared] { UnzipFile(*shared); });
+        VornEngine::WorkerThreads::Start([shared] { UnzipFile(*shared); });
     } catch (const std::exception& e) {
         // No worker: the caller still gets its one completion.
         Log::Error(std::string(kLog) + "cannot start a worker: " + e.what());

@@ -2,7 +2,8 @@
 // Runs one unzip per call on a worker thread of its own, counting the archive's entries so that
 // it can report progress. Both callbacks run on the worker: zero or more pro_cb(current, total),
 // one for each file written, then exactly one cb(result). Callers post their work to the main
-// thread. Workers are joined at engine shutdown (or by JoinAll), never detached.
+// thread. The workers are the engine's (WorkerThreads): joined at engine shutdown (or by
+// JoinAll), never detached.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,7 +34,8 @@ public:
     static void UnzipFileAsync(std::vector<uint8_t> filePathName, std::string outputPath,
                                std::function<void(bool)> cb, std::function<void(int64_t, int64_t)> pro_cb);
 
-    // Waits for every worker started so far, and for those they start meanwhile.
+    // Waits for every worker started so far, and for those they start meanwhile (the engine's
+    // WorkerThreads::JoinAll, which also joins workers other than the unzips).
     static void JoinAll();
 
 private:

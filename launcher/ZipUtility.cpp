@@ -10,14 +10,17 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/AtomicFile.h"
+#include "engine/ContainedPath.h"
 #include "engine/Log.h"
 #include "engine/Path.h"
-#include "launcher/ZipArchive.h"
-#include "launcher/ZipEntryPath.h"
-#include "launcher/ZipTempFile.h"
+#include "engine/ZipArchive.h"
 
+using VornEngine::AtomicFile;
+using VornEngine::ContainedPath;
 using VornEngine::Log;
 using VornEngine::Path;
+using VornEngine::ZipArchive;
 namespace fs = std::filesystem;
 
 namespace {
@@ -76,10 +79,10 @@ bool IsSymlink(zip_t* za, zip_uint64_t index) {
 // Copies one entry's data into a file beside `target` and renames it over `target`. Reads at
 // most one byte past the directory size, so that an entry that yields more is caught at once.
 void WriteEntry(zip_t* za, zip_uint64_t index, const std::string& name, uint64_t size,
-                const std::string& folder, const std::string& target, std::vector<char>& buffer) {
+                const std::string& target, std::vector<char>& buffer) {
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za, index, 0));
     if (!file) throw std::runtime_error(name + ": " + zip_strerror(za));
-    ZipTempFile out(folder);
+    AtomicFile out(target);
     uint64_t written = 0;
     for (;;) {
         uint64_t remaining = size - written;
@@ -93,7 +96,7 @@ void WriteEntry(zip_t* za, zip_uint64_t index, const std::string& name, uint64_t
         out.Write(buffer.data(), static_cast<size_t>(n));
     }
     if (zip_fclose(file.release()) != 0) throw std::runtime_error(name + ": " + zip_strerror(za));
-    out.Commit(target);
+    out.Commit();
 }
 
 // The common body of the three unzip forms. A failure while writing a file entry (or thrown by
@@ -140,8 +143,9 @@ bool Extract(ZipArchive& archive, std::string outputPath, const std::string& pas
         entry.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<int64_t>(st.size) : 0;
         if (callback) callback->OnPreUnzip(entry);
 
-        std::string why;
-        std::optional<std::string> target = ZipEntryPath::Resolve(root, name, why);
+        ContainedPath::Refusal refusal;
+        std::optional<std::string> target = ContainedPath::Resolve(root, name, &refusal);
+        std::string why = ContainedPath::Describe(refusal);
         // The NUL check needs the stored bytes: libzip converts a name that is not UTF-8 from CP437.
         const char* raw = zip_get_name(za, i, ZIP_FL_ENC_RAW);
         if (target && archive.HadNul(raw ? raw : name)) {
@@ -150,9 +154,6 @@ bool Extract(ZipArchive& archive, std::string outputPath, const std::string& pas
         } else if (target && IsSymlink(za, i)) {
             target.reset();
             why = "symbolic link";
-        } else if (target && !entry.isDirectory && *target == root) {
-            target.reset();
-            why = "names the output folder itself";
         }
         if (!target) {
             Log::Warning(std::string(kUnzipLog) + "skipped entry \"" + name + "\": " + why);
@@ -165,7 +166,7 @@ bool Extract(ZipArchive& archive, std::string outputPath, const std::string& pas
         std::string folder = target->substr(0, target->rfind('/'));
         ensureFolder(folder);
         try {
-            WriteEntry(za, i, name, (st.valid & ZIP_STAT_SIZE) ? st.size : 0, folder, *target, buffer);
+            WriteEntry(za, i, name, (st.valid & ZIP_STAT_SIZE) ? st.size : 0, *target, buffer);
             if (callback) callback->OnPostUnzip(entry);
         } catch (const std::exception& e) {
             LogError(kUnzipLog, e.what());
@@ -303,10 +304,9 @@ bool ZipUtility::Zip(const std::vector<std::string>& _fileOrDirectoryArray,
             zip_discard(za);
             za = nullptr;
             static const char kEmptyArchive[22] = {'P', 'K', 5, 6};
-            fs::path parent = fs::path(_outputPathName).parent_path();
-            ZipTempFile out(parent.empty() ? "." : parent.string());
+            AtomicFile out(_outputPathName);
             out.Write(kEmptyArchive, sizeof kEmptyArchive);
-            out.Commit(_outputPathName);
+            out.Commit();
         } else if (ok && zip_close(za) != 0) {
             LogError(kZipLog, _outputPathName + ": " + zip_strerror(za));
             ok = false;

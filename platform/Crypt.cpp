@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Hex.h"
+#include "engine/SecureRandom.h"
 #include "engine/Utf8.h"
 
 namespace Skynet {
@@ -370,12 +371,8 @@ Bytes Crypt::DesDecode(const Bytes& key, const Bytes& text) {
 // ---- Keys, hashes and MACs -----------------------------------------------------------------
 
 Bytes Crypt::RandomKey() {
-    Bytes out(8);
-    if (RAND_bytes(out.data(), 8) != 1) throw std::runtime_error("secure random source failed");
-    uint8_t x = 0;
-    for (uint8_t b : out) x ^= b;
-    if (x == 0) out[0] |= 1;
-    return out;
+    auto key = VornEngine::SecureRandom::Key();
+    return Bytes(key.begin(), key.end());
 }
 
 Bytes Crypt::HashKey(const Bytes& key) {
@@ -441,30 +438,14 @@ Bytes Crypt::HMAC_SHA1(const Bytes& key, const Bytes& data) {
 // ---- Text forms ----------------------------------------------------------------------------
 
 std::string Crypt::HexEncode(const Bytes& text) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(std::max(SMALL_CHUNK, text.size() * 2));
-    for (uint8_t b : text) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
-    }
-    return out;
+    return VornEngine::Hex::Encode(text.data(), text.size());
 }
 
 Bytes Crypt::HexDecode(const std::string& text) {
-    auto digit = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    Bytes out(text.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) {
-        int hi = digit(text[2 * i]), lo = digit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) Fail("Invalid hex text \"" + text.substr(2 * i, 2) + "\"");
-        out[i] = static_cast<uint8_t>(hi * 16 + lo);
-    }
-    return out;
+    size_t bad = 0;
+    auto bytes = VornEngine::Hex::Decode(text, &bad);
+    if (!bytes) Fail("Invalid hex text \"" + text.substr(bad, 2) + "\"");
+    return std::move(*bytes);
 }
 
 std::string Crypt::Base64Encode(const Bytes& data) {

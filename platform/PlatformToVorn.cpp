@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Hex.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -46,14 +47,7 @@ std::string PlatformToVorn::getCheckSum(const std::string& appSecret, const std:
 }
 
 std::string PlatformToVorn::getFormattedText(const std::vector<uint8_t>& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 0x0F];
-    }
-    return out;
+    return VornEngine::Hex::Encode(bytes.data(), bytes.size());
 }
 
 }  // namespace Qel::SDK

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/Hex.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 
@@ -44,10 +45,8 @@ std::string JsonString(const std::string& text) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
             out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            VornEngine::Hex::Append(out, c);
         } else {
             out += static_cast<char>(c);
         }

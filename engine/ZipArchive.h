@@ -1,6 +1,7 @@
 #pragma once
 // An archive open for reading through its central directory, from a file, from bytes in memory
-// or from a stream. Owns the libzip handle; ZipUtility unpacks from it and ZipHandle counts it.
+// or from a stream. Owns the libzip handle; the launcher's unzip reads through it. Any thread:
+// one archive is used by one thread at a time.
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -9,6 +10,9 @@
 #include <vector>
 
 struct zip;
+struct zip_source;
+
+namespace VornEngine {
 
 class ZipArchive {
 public:
@@ -34,9 +38,11 @@ public:
 private:
     ZipArchive() = default;
     // Takes `source` (freed on failure); `what` names the input in error texts.
-    void Open(struct zip_source* source, const std::string& what);
+    void Open(::zip_source* source, const std::string& what);
 
     zip* archive_ = nullptr;
     std::unordered_set<std::string> nulNames_;
     std::vector<uint8_t> owned_;  // the contents of a stream that cannot seek
 };
+
+}  // namespace VornEngine

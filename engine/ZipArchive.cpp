@@ -1,4 +1,4 @@
-#include "launcher/ZipArchive.h"
+#include "engine/ZipArchive.h"
 
 #include <zip.h>
 
@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace VornEngine {
 namespace {
 
 constexpr const char* kEmpty = "not a zip archive (empty)";
@@ -297,3 +298,5 @@ ZipArchive::~ZipArchive() {
 int64_t ZipArchive::count() const {
     return archive_ ? zip_get_num_entries(archive_, 0) : 0;
 }
+
+}  // namespace VornEngine
