@@ -1,5 +1,7 @@
 #include "engine/EventTrigger.h"
 
+#include "engine/EngineCallback.h"
+
 namespace VornEngine {
 
 EventTrigger::Entry& EventTrigger::AddEntry(PointerEventKind kind) {
@@ -12,7 +14,8 @@ void EventTrigger::Run(PointerEventKind kind, PointerEventData& data) {
     std::vector<Event<PointerEventData&>> events;
     for (auto& e : triggers)
         if (e.eventID == kind) events.push_back(e.callback);
-    for (auto& e : events) e.Raise(data);
+    // An entry whose listener throws is logged; the other entries still run.
+    for (auto& e : events) EngineCallback::Run([&] { e.Raise(data); });
 }
 
 }  // namespace VornEngine
