@@ -23,7 +23,8 @@ float Canvas::scaleFactor() const {
     if (!scaler) return 1;
     float w = Ratio(static_cast<float>(Screen::width()), scaler->designResolution.x);
     float h = Ratio(static_cast<float>(Screen::height()), scaler->designResolution.y);
-    float m = std::clamp(std::isfinite(scaler->matchWidthOrHeight) ? scaler->matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
+    float m =
+        std::clamp(std::isfinite(scaler->matchWidthOrHeight) ? scaler->matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
     float scale;
     if (w <= 0 || h <= 0)
         scale = w > 0 ? w : h;
@@ -83,7 +84,8 @@ std::vector<Canvas*> Canvas::RootCanvasesTopmostFirst() {
         if (c && c->activeAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     });
     std::reverse(roots.begin(), roots.end());
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder > b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder > b->sortOrder; });
     return roots;
 }
 

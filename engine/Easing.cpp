@@ -61,39 +61,67 @@ double ElasticIn(double t) {
 double Curve(int32_t selector, double t) {
     auto pow = [](int n) { return [n](double x) { return Power(x, n); }; };
     switch (selector) {
-        case Easing::QuadOut: return Out(pow(2), t);
-        case Easing::QuadIn: return Power(t, 2);
-        case Easing::QuadInOut: return InOut(pow(2), t);
-        case Easing::CubicIn: return Power(t, 3);
-        case Easing::CubicOut: return Out(pow(3), t);
-        case Easing::CubicInOut: return InOut(pow(3), t);
-        case Easing::QuartIn: return Power(t, 4);
-        case Easing::QuartOut: return Out(pow(4), t);
-        case Easing::QuartInOut: return InOut(pow(4), t);
-        case Easing::QuintIn: return Power(t, 5);
-        case Easing::QuintOut: return Out(pow(5), t);
-        case Easing::QuintInOut: return InOut(pow(5), t);
-        case Easing::SineIn: return SineIn(t);
-        case Easing::SineOut: return Out(SineIn, t);
-        case Easing::SineInOut: return InOut(SineIn, t);
-        case Easing::ExpoIn: return ExpoIn(t);
-        case Easing::ExpoOut: return t >= 1 ? 1 : Out(ExpoIn, t);
-        case Easing::ExpoInOut: return t <= 0 ? 0 : t >= 1 ? 1 : InOut(ExpoIn, t);
-        case Easing::CircIn: return CircIn(t);
-        case Easing::CircOut: return Out(CircIn, t);
-        case Easing::CircInOut: return InOut(CircIn, t);
-        case Easing::BounceIn: return BounceIn(t);
-        case Easing::BounceOut: return BounceOut(t);
-        case Easing::BounceInOut: return InOut(BounceIn, t);
-        case Easing::BackIn: return BackIn(t);
-        case Easing::BackOut: return Out(BackIn, t);
+        case Easing::QuadOut:
+            return Out(pow(2), t);
+        case Easing::QuadIn:
+            return Power(t, 2);
+        case Easing::QuadInOut:
+            return InOut(pow(2), t);
+        case Easing::CubicIn:
+            return Power(t, 3);
+        case Easing::CubicOut:
+            return Out(pow(3), t);
+        case Easing::CubicInOut:
+            return InOut(pow(3), t);
+        case Easing::QuartIn:
+            return Power(t, 4);
+        case Easing::QuartOut:
+            return Out(pow(4), t);
+        case Easing::QuartInOut:
+            return InOut(pow(4), t);
+        case Easing::QuintIn:
+            return Power(t, 5);
+        case Easing::QuintOut:
+            return Out(pow(5), t);
+        case Easing::QuintInOut:
+            return InOut(pow(5), t);
+        case Easing::SineIn:
+            return SineIn(t);
+        case Easing::SineOut:
+            return Out(SineIn, t);
+        case Easing::SineInOut:
+            return InOut(SineIn, t);
+        case Easing::ExpoIn:
+            return ExpoIn(t);
+        case Easing::ExpoOut:
+            return t >= 1 ? 1 : Out(ExpoIn, t);
+        case Easing::ExpoInOut:
+            return t <= 0 ? 0 : t >= 1 ? 1 : InOut(ExpoIn, t);
+        case Easing::CircIn:
+            return CircIn(t);
+        case Easing::CircOut:
+            return Out(CircIn, t);
+        case Easing::CircInOut:
+            return InOut(CircIn, t);
+        case Easing::BounceIn:
+            return BounceIn(t);
+        case Easing::BounceOut:
+            return BounceOut(t);
+        case Easing::BounceInOut:
+            return InOut(BounceIn, t);
+        case Easing::BackIn:
+            return BackIn(t);
+        case Easing::BackOut:
+            return Out(BackIn, t);
         case Easing::BackInOut: {
             const double s = 1.70158 * 1.525;
             auto in = [s](double x) { return (s + 1) * x * x * x - s * x * x; };
             return InOut(in, t);
         }
-        case Easing::ElasticIn: return ElasticIn(t);
-        case Easing::ElasticOut: return Out(ElasticIn, t);
+        case Easing::ElasticIn:
+            return ElasticIn(t);
+        case Easing::ElasticOut:
+            return Out(ElasticIn, t);
         case Easing::ElasticInOut: {
             if (t <= 0) return 0;
             if (t >= 1) return 1;
@@ -102,10 +130,14 @@ double Curve(int32_t selector, double t) {
             };
             return InOut(in, t);
         }
-        case Easing::Spring: return 1 - (1 - t) * (1 - t) * std::cos(2.5 * kPi * t);
-        case Easing::Shake: return t + 0.3 * (1 - t) * std::sin(6 * kPi * t);
-        case Easing::Punch: return t + 2 * (1 - t) * std::sin(kPi * t);
-        default: return t;
+        case Easing::Spring:
+            return 1 - (1 - t) * (1 - t) * std::cos(2.5 * kPi * t);
+        case Easing::Shake:
+            return t + 0.3 * (1 - t) * std::sin(6 * kPi * t);
+        case Easing::Punch:
+            return t + 2 * (1 - t) * std::sin(kPi * t);
+        default:
+            return t;
     }
 }
 

@@ -53,7 +53,8 @@ bool Dispatch(Component* c, PointerEventData& d, PointerEventKind kind) {
         case PointerEventKind::PointerClick:
             return Deliver<PointerClickHandler>(c, [&](auto& h) { h.OnPointerClick(d); });
         case PointerEventKind::InitializePotentialDrag:
-            return Deliver<InitializePotentialDragHandler>(c, [&](auto& h) { h.OnInitializePotentialDrag(d); });
+            return Deliver<InitializePotentialDragHandler>(c,
+                                                           [&](auto& h) { h.OnInitializePotentialDrag(d); });
         case PointerEventKind::BeginDrag:
             return Deliver<BeginDragHandler>(c, [&](auto& h) { h.OnBeginDrag(d); });
         case PointerEventKind::Drag:
@@ -124,7 +125,8 @@ bool EventSystem::Execute(SceneObject* target, PointerEventData& data, PointerEv
     // A handler may add, remove or destroy components: the list is taken first.
     std::vector<Handle<Component>> handlers;
     for (auto& c : target->components())
-        if (!c->IsDestroyed() && c->activeAndEnabled() && CanHandle(c.get(), kind)) handlers.emplace_back(c.get());
+        if (!c->IsDestroyed() && c->activeAndEnabled() && CanHandle(c.get(), kind))
+            handlers.emplace_back(c.get());
     for (auto& h : handlers) {
         Component* c = h.get();
         if (!c || !c->activeAndEnabled()) continue;
@@ -139,7 +141,8 @@ SceneObject* EventSystem::GetEventHandler(SceneObject* start, PointerEventKind k
     return nullptr;
 }
 
-SceneObject* EventSystem::ExecuteHierarchy(SceneObject* start, PointerEventData& data, PointerEventKind kind) {
+SceneObject* EventSystem::ExecuteHierarchy(SceneObject* start, PointerEventData& data,
+                                           PointerEventKind kind) {
     SceneObject* target = GetEventHandler(start, kind);
     if (target) Execute(target, data, kind);
     return target;

@@ -159,7 +159,8 @@ void Press(PointerState& s, int32_t id, Vector2 position, PointerButton button) 
     d.pointerPress = pressed;
     d.rawPointerPress = over;
     d.pointerDrag = EventSystem::GetEventHandler(over, PointerEventKind::Drag);
-    if (d.pointerDrag) EventSystem::Execute(d.pointerDrag.get(), d, PointerEventKind::InitializePotentialDrag);
+    if (d.pointerDrag)
+        EventSystem::Execute(d.pointerDrag.get(), d, PointerEventKind::InitializePotentialDrag);
 }
 
 void Run(const QueuedInput& in) {

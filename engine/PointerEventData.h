@@ -42,10 +42,10 @@ public:
     bool eligibleForClick = false;  // cleared when a drag takes the gesture from the pressed object
     bool useDragThreshold = true;   // an initialise-drag handler may clear it: the drag begins at once
 
-    Handle<SceneObject> pointerEnter;     // the object under the pointer
-    Handle<SceneObject> pointerPress;     // the object that took the press (down or click handler)
-    Handle<SceneObject> rawPointerPress;  // the object hit at the press
-    Handle<SceneObject> pointerDrag;      // the object that takes the drag
+    Handle<SceneObject> pointerEnter;          // the object under the pointer
+    Handle<SceneObject> pointerPress;          // the object that took the press (down or click handler)
+    Handle<SceneObject> rawPointerPress;       // the object hit at the press
+    Handle<SceneObject> pointerDrag;           // the object that takes the drag
     std::vector<Handle<SceneObject>> hovered;  // the objects that got an enter and no exit yet
 
     static std::shared_ptr<PointerEventData> Share(PointerEventData& data) {

@@ -81,7 +81,8 @@ SceneObject* SceneObject::CloneTree(SceneObject* original, SceneObject* parent, 
         for (auto& c : from->components_) {
             if (c->IsDestroyed()) continue;
             if (!c->factory_) {
-                Log::Warning("a component of " + from->name_ + " cannot be cloned: its type has no default constructor");
+                Log::Warning("a component of " + from->name_ +
+                             " cannot be cloned: its type has no default constructor");
                 continue;
             }
             std::unique_ptr<Component> made = c->factory_();
@@ -93,7 +94,8 @@ SceneObject* SceneObject::CloneTree(SceneObject* original, SceneObject* parent, 
             components.emplace_back(c.get(), raw);
         }
     }
-    for (auto& [from, to] : components) EngineCallback::Run([&, from = from, to = to] { to->CopyFrom(*from, map); });
+    for (auto& [from, to] : components)
+        EngineCallback::Run([&, from = from, to = to] { to->CopyFrom(*from, map); });
 
     SceneObject* root = copies.front();
     if (position) root->transform_.SetPosition(*position);

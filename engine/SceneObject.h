@@ -30,7 +30,8 @@ public:
     // Awake and OnEnable of the copies run once the whole copy is built. nullptr when the
     // original or the parent is destroyed.
     static SceneObject* Clone(SceneObject* original, SceneObject* parent);
-    static SceneObject* Clone(SceneObject* original, SceneObject* parent, Vector3 position, Quaternion rotation);
+    static SceneObject* Clone(SceneObject* original, SceneObject* parent, Vector3 position,
+                              Quaternion rotation);
 
     ~SceneObject() override;
 

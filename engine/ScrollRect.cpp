@@ -21,7 +21,8 @@ float Axis(const Vector2& v, int axis) {
 // Beyond the edge a drag moves the content less and less: never more than the view's size.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 // A critically damped approach of `target` over about `smoothTime` seconds that never passes it.
@@ -204,14 +205,16 @@ void ScrollRect::LateUpdate() {
                 v = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {
         Vector2 measured = (c->anchoredPosition() - prevPosition_) / dt;
         velocity_ = Vector2::Lerp(velocity_, measured, dt * 10);
     }
-    if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ || c->anchoredPosition() != prevPosition_) {
+    if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
+        c->anchoredPosition() != prevPosition_) {
         UpdatePrevData();
         onValueChanged.Raise(normalizedPosition());
     }

@@ -56,7 +56,9 @@ public:
     void StopMovement() { velocity_ = {}; }
     bool dragging() const { return dragging_; }
 
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 value);
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     float verticalNormalizedPosition() const { return NormalizedPosition(1); }

@@ -37,8 +37,18 @@ TweenState& tweens() {
 
 int64_t Tween::Value(SceneObject* owner, float from, float to, float duration, int32_t ease, Step step) {
     auto& s = tweens();
-    Running r{++s.lastId,   owner != nullptr, Handle<SceneObject>(owner), owner, from, to, duration, 0, ease,
-              Engine::Get().frameCount(), false, std::make_shared<Step>(std::move(step))};
+    Running r{++s.lastId,
+              owner != nullptr,
+              Handle<SceneObject>(owner),
+              owner,
+              from,
+              to,
+              duration,
+              0,
+              ease,
+              Engine::Get().frameCount(),
+              false,
+              std::make_shared<Step>(std::move(step))};
     s.running.push_back(std::move(r));
     return s.lastId;
 }
@@ -83,7 +93,8 @@ void Tween::Advance(float dt) {
         }
         r.elapsed += dt;
         bool last = !(r.duration > 0) || r.elapsed >= r.duration;
-        float value = last ? r.to : r.from + (r.to - r.from) * Easing::Evaluate(r.ease, r.elapsed / r.duration);
+        float value =
+            last ? r.to : r.from + (r.to - r.from) * Easing::Evaluate(r.ease, r.elapsed / r.duration);
         if (last) r.done = true;
         auto step = r.step;
         if (*step) EngineCallback::Run([&] { (*step)(value); });

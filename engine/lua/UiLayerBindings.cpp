@@ -49,16 +49,30 @@ void BindRectangles(lua_State* L) {
         .function("Of", [](SceneObject* o) { return RectTransform::Of(o); })
         .function("Ensure", [](SceneObject* o) { return RectTransform::Ensure(o); })
         .method("GetAnchorMin", [](RectTransform* r) { return Pair(Self(r)->anchorMin()); })
-        .method("SetAnchorMin", [](RectTransform* r, float x, float y) { Self(r)->SetAnchorMin({x, y}); })
+        .method("SetAnchorMin",
+                [](RectTransform* r, float x, float y) {
+                    Self(r)->SetAnchorMin({x, y});
+                })
         .method("GetAnchorMax", [](RectTransform* r) { return Pair(Self(r)->anchorMax()); })
-        .method("SetAnchorMax", [](RectTransform* r, float x, float y) { Self(r)->SetAnchorMax({x, y}); })
+        .method("SetAnchorMax",
+                [](RectTransform* r, float x, float y) {
+                    Self(r)->SetAnchorMax({x, y});
+                })
         .method("GetPivot", [](RectTransform* r) { return Pair(Self(r)->pivot()); })
-        .method("SetPivot", [](RectTransform* r, float x, float y) { Self(r)->SetPivot({x, y}); })
+        .method("SetPivot",
+                [](RectTransform* r, float x, float y) {
+                    Self(r)->SetPivot({x, y});
+                })
         .method("GetSizeDelta", [](RectTransform* r) { return Pair(Self(r)->sizeDelta()); })
-        .method("SetSizeDelta", [](RectTransform* r, float x, float y) { Self(r)->SetSizeDelta({x, y}); })
+        .method("SetSizeDelta",
+                [](RectTransform* r, float x, float y) {
+                    Self(r)->SetSizeDelta({x, y});
+                })
         .method("GetAnchoredPosition", [](RectTransform* r) { return Pair(Self(r)->anchoredPosition()); })
         .method("SetAnchoredPosition",
-                [](RectTransform* r, float x, float y) { Self(r)->SetAnchoredPosition({x, y}); })
+                [](RectTransform* r, float x, float y) {
+                    Self(r)->SetAnchoredPosition({x, y});
+                })
         // x, y, width, height in the element's local space
         .method("GetRect",
                 [](RectTransform* r) {
@@ -70,18 +84,21 @@ void BindRectangles(lua_State* L) {
         .method("GetWorldCorners",
                 [](RectTransform* r) {
                     std::vector<float> out;
-                    for (const Vector3& c : Self(r)->GetWorldCorners()) out.insert(out.end(), {c.x, c.y, c.z});
+                    for (const Vector3& c : Self(r)->GetWorldCorners())
+                        out.insert(out.end(), {c.x, c.y, c.z});
                     return out;
                 })
         .method("ContainsScreenPoint",
-                [](RectTransform* r, float x, float y) { return Self(r)->ContainsScreenPoint({x, y}); })
+                [](RectTransform* r, float x, float y) {
+                    return Self(r)->ContainsScreenPoint({x, y});
+                })
         .method("GetSiblingIndex", &RectTransform::GetSiblingIndex)
         .method("SetSiblingIndex", &RectTransform::SetSiblingIndex)
         .method("SetAsFirstSibling", &RectTransform::SetAsFirstSibling)
         .method("SetAsLastSibling", &RectTransform::SetAsLastSibling);
-    Enum<RectTransform::Axis>(L, "VornEngine.UI.RectTransform.Axis",
-                              {{"Horizontal", RectTransform::Axis::Horizontal},
-                               {"Vertical", RectTransform::Axis::Vertical}});
+    Enum<RectTransform::Axis>(
+        L, "VornEngine.UI.RectTransform.Axis",
+        {{"Horizontal", RectTransform::Axis::Horizontal}, {"Vertical", RectTransform::Axis::Vertical}});
 
     Class<Canvas>(L, "VornEngine.UI.Canvas")
         .base<Component>()
@@ -90,19 +107,28 @@ void BindRectangles(lua_State* L) {
         .property("scaleFactor", &Canvas::scaleFactor)
         .property("isRootCanvas", &Canvas::isRootCanvas)
         .method("ScreenToCanvasPoint",
-                [](Canvas* c, float x, float y) { return Pair(Self(c)->ScreenToCanvasPoint({x, y})); })
+                [](Canvas* c, float x, float y) {
+                    return Pair(Self(c)->ScreenToCanvasPoint({x, y}));
+                })
         .method("CanvasToScreenPoint",
-                [](Canvas* c, float x, float y) { return Pair(Self(c)->CanvasToScreenPoint({x, y})); })
+                [](Canvas* c, float x, float y) {
+                    return Pair(Self(c)->CanvasToScreenPoint({x, y}));
+                })
         .method("PixelsToUnits", &Canvas::PixelsToUnits)
         .method("UnitsToPixels", &Canvas::UnitsToPixels)
         .method("Refresh", &Canvas::Refresh);
     Class<UiScaler>(L, "VornEngine.UI.UiScaler")
         .base<Component>()
         .method("GetDesignResolution", [](UiScaler* s) { return Pair(Self(s)->designResolution); })
-        .method("SetDesignResolution", [](UiScaler* s, float x, float y) { Self(s)->designResolution = {x, y}; })
+        .method("SetDesignResolution",
+                [](UiScaler* s, float x, float y) {
+                    Self(s)->designResolution = {x, y};
+                })
         .field("matchWidthOrHeight", &UiScaler::matchWidthOrHeight);
 
-    Class<Graphic>(L, "VornEngine.UI.Graphic").base<Component>().field("raycastTarget", &Graphic::raycastTarget);
+    Class<Graphic>(L, "VornEngine.UI.Graphic")
+        .base<Component>()
+        .field("raycastTarget", &Graphic::raycastTarget);
     // The widgets bound before: their base is now the graphic.
     Class<Image>(L, "VornEngine.UI.Image").base<Graphic>();
     Class<Text>(L, "VornEngine.UI.Text").base<Graphic>();
@@ -120,9 +146,9 @@ void BindEvents(lua_State* L) {
                             {"BeginDrag", PointerEventKind::BeginDrag},
                             {"Drag", PointerEventKind::Drag},
                             {"EndDrag", PointerEventKind::EndDrag}});
-    Enum<PointerButton>(L, "VornEngine.EventSystems.PointerButton",
-                        {{"Left", PointerButton::Left}, {"Right", PointerButton::Right},
-                         {"Middle", PointerButton::Middle}});
+    Enum<PointerButton>(
+        L, "VornEngine.EventSystems.PointerButton",
+        {{"Left", PointerButton::Left}, {"Right", PointerButton::Right}, {"Middle", PointerButton::Middle}});
 
     Class<PointerEventData>(L, "VornEngine.EventSystems.PointerEventData")
         .function("New", [] { return std::make_shared<PointerEventData>(); })
@@ -134,7 +160,10 @@ void BindEvents(lua_State* L) {
         .field("eligibleForClick", &PointerEventData::eligibleForClick)
         .field("useDragThreshold", &PointerEventData::useDragThreshold)
         .method("GetPosition", [](PointerEventData* d) { return Pair(Self(d)->position); })
-        .method("SetPosition", [](PointerEventData* d, float x, float y) { Self(d)->position = {x, y}; })
+        .method("SetPosition",
+                [](PointerEventData* d, float x, float y) {
+                    Self(d)->position = {x, y};
+                })
         .method("GetDelta", [](PointerEventData* d) { return Pair(Self(d)->delta); })
         .method("GetPressPosition", [](PointerEventData* d) { return Pair(Self(d)->pressPosition); })
         .property("pointerEnter", [](PointerEventData* d) { return Self(d)->pointerEnter.get(); })
@@ -143,9 +172,13 @@ void BindEvents(lua_State* L) {
         .property("pointerDrag", [](PointerEventData* d) { return Self(d)->pointerDrag.get(); });
 
     Class<EventSystem>(L, "VornEngine.EventSystems.EventSystem")
-        .staticProperty("dragThreshold", [] { return EventSystem::dragThreshold(); },
-                        [](float pixels) { EventSystem::SetDragThreshold(pixels); })
-        .function("Raycast", [](float x, float y) { return EventSystem::Raycast({x, y}); })
+        .staticProperty(
+            "dragThreshold", [] { return EventSystem::dragThreshold(); },
+            [](float pixels) { EventSystem::SetDragThreshold(pixels); })
+        .function("Raycast",
+                  [](float x, float y) {
+                      return EventSystem::Raycast({x, y});
+                  })
         .function("Execute",
                   [](SceneObject* target, std::shared_ptr<PointerEventData> d, PointerEventKind kind) {
                       return d && EventSystem::Execute(target, *d, kind);
@@ -158,13 +191,22 @@ void BindEvents(lua_State* L) {
             return EventSystem::GetEventHandler(start, kind);
         });
     Class<InputModule>(L, "VornEngine.EventSystems.InputModule")
-        .function("PointerDown", [](int32_t id, float x, float y) { InputModule::PointerDown(id, {x, y}); })
-        .function("PointerMove", [](int32_t id, float x, float y) { InputModule::PointerMove(id, {x, y}); })
-        .function("PointerUp", [](int32_t id, float x, float y) { InputModule::PointerUp(id, {x, y}); });
+        .function("PointerDown",
+                  [](int32_t id, float x, float y) {
+                      InputModule::PointerDown(id, {x, y});
+                  })
+        .function("PointerMove",
+                  [](int32_t id, float x, float y) {
+                      InputModule::PointerMove(id, {x, y});
+                  })
+        .function("PointerUp", [](int32_t id, float x, float y) {
+            InputModule::PointerUp(id, {x, y});
+        });
 
     Class<EventTrigger>(L, "VornEngine.EventSystems.EventTrigger")
         .base<Component>()
-        .property("entryCount", [](EventTrigger* t) { return static_cast<int64_t>(Self(t)->triggers.size()); })
+        .property("entryCount",
+                  [](EventTrigger* t) { return static_cast<int64_t>(Self(t)->triggers.size()); })
         // Adds an entry of the kind whose listener is fn(eventData).
         .method("AddListener",
                 [](EventTrigger* t, PointerEventKind kind, LuaFunction f) {
@@ -179,10 +221,12 @@ void BindEvents(lua_State* L) {
 void BindWidgets(lua_State* L) {
     Class<ScrollRect>(L, "VornEngine.UI.ScrollRect")
         .base<Component>()
-        .property("content", [](ScrollRect* s) { return Self(s)->content.get(); },
-                  [](ScrollRect* s, RectTransform* r) { Self(s)->content = r; })
-        .property("viewport", [](ScrollRect* s) { return Self(s)->viewport.get(); },
-                  [](ScrollRect* s, RectTransform* r) { Self(s)->viewport = r; })
+        .property(
+            "content", [](ScrollRect* s) { return Self(s)->content.get(); },
+            [](ScrollRect* s, RectTransform* r) { Self(s)->content = r; })
+        .property(
+            "viewport", [](ScrollRect* s) { return Self(s)->viewport.get(); },
+            [](ScrollRect* s, RectTransform* r) { Self(s)->viewport = r; })
         .property("viewRect", &ScrollRect::viewRect)
         .field("horizontal", &ScrollRect::horizontal)
         .field("vertical", &ScrollRect::vertical)
@@ -197,9 +241,14 @@ void BindWidgets(lua_State* L) {
                   &ScrollRect::SetVerticalNormalizedPosition)
         .method("GetNormalizedPosition", [](ScrollRect* s) { return Pair(Self(s)->normalizedPosition()); })
         .method("SetNormalizedPosition",
-                [](ScrollRect* s, float x, float y) { Self(s)->SetNormalizedPosition({x, y}); })
+                [](ScrollRect* s, float x, float y) {
+                    Self(s)->SetNormalizedPosition({x, y});
+                })
         .method("GetVelocity", [](ScrollRect* s) { return Pair(Self(s)->velocity()); })
-        .method("SetVelocity", [](ScrollRect* s, float x, float y) { Self(s)->SetVelocity({x, y}); })
+        .method("SetVelocity",
+                [](ScrollRect* s, float x, float y) {
+                    Self(s)->SetVelocity({x, y});
+                })
         .method("StopMovement", &ScrollRect::StopMovement)
         // fn(x, y) with the normalized position; returns an id for RemoveValueChangedListener.
         .method("AddValueChangedListener",
@@ -208,7 +257,8 @@ void BindWidgets(lua_State* L) {
                     return Self(s)->onValueChanged.Subscribe(
                         [f](Vector2 v) { EngineCallback::Run([&] { f.Call(v.x, v.y); }); });
                 })
-        .method("RemoveValueChangedListener", [](ScrollRect* s, int id) { Self(s)->onValueChanged.Unsubscribe(id); });
+        .method("RemoveValueChangedListener",
+                [](ScrollRect* s, int id) { Self(s)->onValueChanged.Unsubscribe(id); });
     Enum<ScrollRect::MovementType>(L, "VornEngine.UI.ScrollRect.MovementType",
                                    {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
                                     {"Elastic", ScrollRect::MovementType::Elastic},
@@ -221,8 +271,9 @@ void BindWidgets(lua_State* L) {
 
     Class<InputField>(L, "VornEngine.UI.InputField")
         .base<Component>()
-        .property("text", [](InputField* f) { return Self(f)->text(); },
-                  [](InputField* f, std::string t) { Self(f)->SetText(std::move(t)); })
+        .property(
+            "text", [](InputField* f) { return Self(f)->text(); },
+            [](InputField* f, std::string t) { Self(f)->SetText(std::move(t)); })
         .property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit)
         .field("interactable", &InputField::interactable)
         .property("isFocused", &InputField::isFocused)
@@ -248,7 +299,9 @@ void BindWidgets(lua_State* L) {
         });
 
     Class<Clipboard>(L, "VornEngine.Clipboard")
-        .staticProperty("text", [] { return Clipboard::text(); }, [](std::string t) { Clipboard::SetText(std::move(t)); });
+        .staticProperty(
+            "text", [] { return Clipboard::text(); },
+            [](std::string t) { Clipboard::SetText(std::move(t)); });
 }
 
 void BindServices(lua_State* L) {
@@ -265,32 +318,52 @@ void BindServices(lua_State* L) {
         .function("IsTweening", [](SceneObject* owner) { return Tween::IsTweening(owner); })
         .function("Evaluate", [](int32_t ease, float t) { return Easing::Evaluate(ease, t); });
     Enum<int32_t>(L, "VornEngine.Tween.Ease",
-                  {{"Linear", Easing::Linear},           {"QuadOut", Easing::QuadOut},
-                   {"QuadIn", Easing::QuadIn},           {"QuadInOut", Easing::QuadInOut},
-                   {"CubicIn", Easing::CubicIn},         {"CubicOut", Easing::CubicOut},
-                   {"CubicInOut", Easing::CubicInOut},   {"QuartIn", Easing::QuartIn},
-                   {"QuartOut", Easing::QuartOut},       {"QuartInOut", Easing::QuartInOut},
-                   {"QuintIn", Easing::QuintIn},         {"QuintOut", Easing::QuintOut},
-                   {"QuintInOut", Easing::QuintInOut},   {"SineIn", Easing::SineIn},
-                   {"SineOut", Easing::SineOut},         {"SineInOut", Easing::SineInOut},
-                   {"ExpoIn", Easing::ExpoIn},           {"ExpoOut", Easing::ExpoOut},
-                   {"ExpoInOut", Easing::ExpoInOut},     {"CircIn", Easing::CircIn},
-                   {"CircOut", Easing::CircOut},         {"CircInOut", Easing::CircInOut},
-                   {"BounceIn", Easing::BounceIn},       {"BounceOut", Easing::BounceOut},
-                   {"BounceInOut", Easing::BounceInOut}, {"BackIn", Easing::BackIn},
-                   {"BackOut", Easing::BackOut},         {"BackInOut", Easing::BackInOut},
-                   {"ElasticIn", Easing::ElasticIn},     {"ElasticOut", Easing::ElasticOut},
-                   {"ElasticInOut", Easing::ElasticInOut}, {"Spring", Easing::Spring},
-                   {"Shake", Easing::Shake},             {"Punch", Easing::Punch}});
+                  {{"Linear", Easing::Linear},
+                   {"QuadOut", Easing::QuadOut},
+                   {"QuadIn", Easing::QuadIn},
+                   {"QuadInOut", Easing::QuadInOut},
+                   {"CubicIn", Easing::CubicIn},
+                   {"CubicOut", Easing::CubicOut},
+                   {"CubicInOut", Easing::CubicInOut},
+                   {"QuartIn", Easing::QuartIn},
+                   {"QuartOut", Easing::QuartOut},
+                   {"QuartInOut", Easing::QuartInOut},
+                   {"QuintIn", Easing::QuintIn},
+                   {"QuintOut", Easing::QuintOut},
+                   {"QuintInOut", Easing::QuintInOut},
+                   {"SineIn", Easing::SineIn},
+                   {"SineOut", Easing::SineOut},
+                   {"SineInOut", Easing::SineInOut},
+                   {"ExpoIn", Easing::ExpoIn},
+                   {"ExpoOut", Easing::ExpoOut},
+                   {"ExpoInOut", Easing::ExpoInOut},
+                   {"CircIn", Easing::CircIn},
+                   {"CircOut", Easing::CircOut},
+                   {"CircInOut", Easing::CircInOut},
+                   {"BounceIn", Easing::BounceIn},
+                   {"BounceOut", Easing::BounceOut},
+                   {"BounceInOut", Easing::BounceInOut},
+                   {"BackIn", Easing::BackIn},
+                   {"BackOut", Easing::BackOut},
+                   {"BackInOut", Easing::BackInOut},
+                   {"ElasticIn", Easing::ElasticIn},
+                   {"ElasticOut", Easing::ElasticOut},
+                   {"ElasticInOut", Easing::ElasticInOut},
+                   {"Spring", Easing::Spring},
+                   {"Shake", Easing::Shake},
+                   {"Punch", Easing::Punch}});
 
     Class<SceneObject>(L, "VornEngine.SceneObject")
-        .function("Clone", [](SceneObject* original, SceneObject* parent) { return SceneObject::Clone(original, parent); })
+        .function("Clone", [](SceneObject* original,
+                              SceneObject* parent) { return SceneObject::Clone(original, parent); })
         .function("Clone",
                   [](SceneObject* original, SceneObject* parent, float x, float y, float z) {
                       return SceneObject::Clone(original, parent, {x, y, z}, Quaternion::identity());
                   })
         .property("siblingIndex", &SceneObject::siblingIndex, &SceneObject::SetSiblingIndex);
-    Class<Application>(L, "VornEngine.Application").staticProperty("isPlaying", [] { return Application::isPlaying(); });
+    Class<Application>(L, "VornEngine.Application").staticProperty("isPlaying", [] {
+        return Application::isPlaying();
+    });
     Class<Screen>(L, "VornEngine.Screen")
         .staticProperty("width", [] { return Screen::width(); })
         .staticProperty("height", [] { return Screen::height(); })

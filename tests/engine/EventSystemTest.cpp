@@ -31,7 +31,10 @@ std::string Joined() {
 }
 
 // Notes the events of the kinds it handles as "name.Kind".
-class ClickRecorder : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
+class ClickRecorder : public Component,
+                      public PointerDownHandler,
+                      public PointerUpHandler,
+                      public PointerClickHandler {
 public:
     void OnPointerDown(PointerEventData&) override { Note("Down"); }
     void OnPointerUp(PointerEventData&) override { Note("Up"); }
@@ -111,17 +114,23 @@ TEST_F(EventSystemTest, HitsTheTopmostTarget) {
         {"an earlier sibling hides a later one", [] {}, {75, 75}, "b"},
         {"sibling order not followed", [&] { RectTransform::Of(b)->SetAsFirstSibling(); }, {75, 75}, "a"},
         {"a parent hides its child", [] {}, {15, 15}, "child"},
-        {"a target without raycastTarget is hit", [&] { child->GetComponent<Image>()->raycastTarget = false; },
-         {15, 15}, "a"},
-        {"an inactive element is hit", [&] {
+        {"a target without raycastTarget is hit",
+         [&] { child->GetComponent<Image>()->raycastTarget = false; },
+         {15, 15},
+         "a"},
+        {"an inactive element is hit",
+         [&] {
              child->GetComponent<Image>()->raycastTarget = true;
              child->SetActive(false);
          },
-         {15, 15}, "a"},
+         {15, 15},
+         "a"},
         {"a disabled graphic is hit", [&] { a->GetComponent<Image>()->SetEnabled(false); }, {15, 15}, "none"},
         {"the mask does not clip its children", [] {}, {350, 350}, "none"},
         {"the mask clips inside itself", [] {}, {260, 260}, "clipped"},
-        {"a later canvas of equal order is below", [&] { a->GetComponent<Image>()->SetEnabled(true); }, {5, 5},
+        {"a later canvas of equal order is below",
+         [&] { a->GetComponent<Image>()->SetEnabled(true); },
+         {5, 5},
          "overlay"},
         {"sort order ignored", [&] { secondCanvas->sortOrder = -1; }, {5, 5}, "a"},
         {"outside everything", [] {}, {700, 1300}, "none"},

@@ -24,7 +24,8 @@ protected:
         parent = parentObject->AddComponent<RectTransform>();
         parent->SetSizeDelta({400, 300});  // rectangle (-200, -150) to (200, 150)
     }
-    RectTransform* Child(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size, Vector2 position) {
+    RectTransform* Child(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
+                         Vector2 position) {
         auto* rt = SceneObject::Create("child", parentObject)->AddComponent<RectTransform>();
         rt->SetAnchorMin(anchorMin);
         rt->SetAnchorMax(anchorMax);
@@ -44,16 +45,51 @@ TEST_F(RectTransformTest, RectangleAndCornersFromAnchorsPivotAndSize) {
         Rect rect;
         Vector2 bottomLeft, topRight;  // world corners
     } cases[] = {
-        {"centred element misplaced", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 50}, {0, 0},
-         {-50, -25, 100, 50}, {-50, -25}, {50, 25}},
-        {"bottom-left anchor ignores the parent's corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20},
-         {0, 0, 100, 50}, {-190, -130}, {-90, -80}},
-        {"stretched size ignores the parent's size", {0, 0}, {1, 1}, {.5f, .5f}, {-20, -10}, {0, 0},
-         {-190, -145, 380, 290}, {-190, -145}, {190, 145}},
-        {"top-left pivot puts the rectangle below the wrong point", {0, 1}, {0, 1}, {0, 1}, {100, 100}, {5, -5},
-         {0, -100, 100, 100}, {-195, 45}, {-95, 145}},
-        {"bottom stretch mixes the axes", {0, 0}, {1, 0}, {.5f, 0}, {0, 40}, {0, 10},
-         {-200, 0, 400, 40}, {-200, -140}, {200, -100}},
+        {"centred element misplaced",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {100, 50},
+         {0, 0},
+         {-50, -25, 100, 50},
+         {-50, -25},
+         {50, 25}},
+        {"bottom-left anchor ignores the parent's corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {100, 50},
+         {10, 20},
+         {0, 0, 100, 50},
+         {-190, -130},
+         {-90, -80}},
+        {"stretched size ignores the parent's size",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {-20, -10},
+         {0, 0},
+         {-190, -145, 380, 290},
+         {-190, -145},
+         {190, 145}},
+        {"top-left pivot puts the rectangle below the wrong point",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {100, 100},
+         {5, -5},
+         {0, -100, 100, 100},
+         {-195, 45},
+         {-95, 145}},
+        {"bottom stretch mixes the axes",
+         {0, 0},
+         {1, 0},
+         {.5f, 0},
+         {0, 40},
+         {0, 10},
+         {-200, 0, 400, 40},
+         {-200, -140},
+         {200, -100}},
     };
     for (auto& c : cases) {
         RectTransform* rt = Child(c.anchorMin, c.anchorMax, c.pivot, c.size, c.position);
@@ -79,14 +115,16 @@ TEST_F(RectTransformTest, RectangleAndCornersFromAnchorsPivotAndSize) {
 TEST_F(RectTransformTest, ChildrenKeepTheirAnchoredPositionWhenTheParentChanges) {
     RectTransform* corner = Child({0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20});
     RectTransform* stretched = Child({0, 0}, {1, 1}, {.5f, .5f}, {-20, -10}, {0, 0});
-    auto* grandchild = SceneObject::Create("grandchild", stretched->sceneObject())->AddComponent<RectTransform>();
+    auto* grandchild =
+        SceneObject::Create("grandchild", stretched->sceneObject())->AddComponent<RectTransform>();
     grandchild->SetAnchorMin({1, 1});
     grandchild->SetAnchorMax({1, 1});
     grandchild->SetAnchoredPosition({-5, -5});
 
     parent->SetSizeDelta({600, 300});
     EXPECT_NEAR(corner->anchoredPosition().x, 10, kEps);
-    EXPECT_NEAR(corner->transform().localPosition.x, -290, kEps) << "the corner child did not follow its anchor";
+    EXPECT_NEAR(corner->transform().localPosition.x, -290, kEps)
+        << "the corner child did not follow its anchor";
     EXPECT_NEAR(stretched->rect().width, 580, kEps);
     EXPECT_NEAR(grandchild->transform().localPosition.x, 290 - 5, kEps) << "the grandchild lost its anchor";
 

@@ -91,13 +91,15 @@ TEST_F(SceneObjectCloneTest, CopiesTheSubtreeWithItsComponentsAndState) {
     EXPECT_EQ(RectTransform::Of(copy)->sizeDelta(), (Vector2{120, 40}));
     EXPECT_EQ(RectTransform::Of(copy)->pivot(), (Vector2{0, 1}));
     EXPECT_EQ(copy->GetComponent<Counter>()->value, 5);
-    EXPECT_EQ(copy->GetComponent<Plain>()->value, 7) << "a component without a hook is not in its default state";
+    EXPECT_EQ(copy->GetComponent<Plain>()->value, 7)
+        << "a component without a hook is not in its default state";
     auto counters = copy->GetComponents<Counter>();
     ASSERT_EQ(counters.size(), 2u);
     EXPECT_FALSE(counters[1]->enabled());
 
     auto* copiedScroll = copy->GetComponent<ScrollRect>();
-    EXPECT_EQ(copiedScroll->content.get(), RectTransform::Of(copy->transform().Find("content")->sceneObject()))
+    EXPECT_EQ(copiedScroll->content.get(),
+              RectTransform::Of(copy->transform().Find("content")->sceneObject()))
         << "a reference into the subtree still points at the original";
     EXPECT_EQ(copiedScroll->viewport.get(), outside) << "a reference out of the subtree was changed";
     EXPECT_FLOAT_EQ(copiedScroll->elasticity, 0.3f);

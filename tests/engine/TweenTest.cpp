@@ -22,14 +22,13 @@ TEST(EasingTest, EverySelectorAtStartMiddleAndEnd) {
         int selector;
         double middle;
     } cases[] = {
-        {1, 0.5},         {2, 0.75},        {3, 0.25},         {4, 0.5},        {5, 0.125},
-        {6, 0.875},       {7, 0.5},         {8, 0.0625},       {9, 0.9375},     {10, 0.5},
-        {11, 0.03125},    {12, 0.96875},    {13, 0.5},         {14, 0.292893},  {15, 0.707107},
-        {16, 0.5},        {17, 0.03125},    {18, 0.96875},     {19, 0.5},       {20, 0.133975},
-        {21, 0.866025},   {22, 0.5},        {23, 0.234375},    {24, 0.765625},  {25, 0.5},
-        {26, -0.0876975}, {27, 1.0876975},  {28, 0.5},         {29, -0.015625}, {30, 1.015625},
-        {31, 0.5},        {32, 1.176777},   {33, 0.5},         {34, 1.5},
-        {0, 0.5},         {35, 0.5},        {-3, 0.5},  // unknown selectors are linear
+        {1, 0.5},  {2, 0.75},        {3, 0.25},       {4, 0.5},  {5, 0.125},      {6, 0.875},
+        {7, 0.5},  {8, 0.0625},      {9, 0.9375},     {10, 0.5}, {11, 0.03125},   {12, 0.96875},
+        {13, 0.5}, {14, 0.292893},   {15, 0.707107},  {16, 0.5}, {17, 0.03125},   {18, 0.96875},
+        {19, 0.5}, {20, 0.133975},   {21, 0.866025},  {22, 0.5}, {23, 0.234375},  {24, 0.765625},
+        {25, 0.5}, {26, -0.0876975}, {27, 1.0876975}, {28, 0.5}, {29, -0.015625}, {30, 1.015625},
+        {31, 0.5}, {32, 1.176777},   {33, 0.5},       {34, 1.5}, {0, 0.5},        {35, 0.5},
+        {-3, 0.5},  // unknown selectors are linear
     };
     for (auto& c : cases) {
         EXPECT_EQ(Easing::Evaluate(c.selector, 0), 0) << c.selector;
@@ -104,7 +103,8 @@ TEST_F(TweenTest, CancelAndOwnersThatGoAway) {
 
 TEST_F(TweenTest, AThrowingStepIsLoggedAndTheTweenGoesOn) {
     int errors = 0;
-    Log::Subscribe([&](const std::string&, const std::string&, LogType t) { errors += t == LogType::Exception; });
+    Log::Subscribe(
+        [&](const std::string&, const std::string&, LogType t) { errors += t == LogType::Exception; });
     Tween::Value(owner, 0, 1, 0.2f, Easing::Linear, [this](float v) {
         steps.push_back(v);
         throw std::runtime_error("step failed");

@@ -31,8 +31,14 @@ TEST(InputFieldLimitTest, CharacterLimitCountsUtf16UnitsAndKeepsPairsWhole) {
         {"plain text not cut", "abcd", 3, "abc"},
         {"no limit cut the text", "abcd", 0, "abcd"},
         {"a negative limit cut the text", "abcd", -2, "abcd"},
-        {"a surrogate pair split", "a\xF0\x9F\x98\x80" "b", 2, "a"},
-        {"a whole pair lost", "a\xF0\x9F\x98\x80" "b", 3, "a\xF0\x9F\x98\x80"},
+        {"a surrogate pair split",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         2, "a"},
+        {"a whole pair lost",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         3, "a\xF0\x9F\x98\x80"},
         {"three-byte characters counted as bytes", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 2,
          "\xE6\x97\xA5\xE6\x9C\xAC"},
         {"a lone pair kept past a limit of one", "\xF0\x9F\x98\x80", 1, ""},
@@ -84,7 +90,8 @@ TEST_F(InputFieldTest, KeyboardDoneKeepsTheTypedTextAndCancelRestoresTheOld) {
     Press();  // a second press in the same edit opens nothing new
     EXPECT_EQ(field->keyboard(), keyboard);
     keyboard->Done();
-    EXPECT_EQ(field->keyboard(), keyboard) << "the closed keyboard must stay readable until the field's LateUpdate";
+    EXPECT_EQ(field->keyboard(), keyboard)
+        << "the closed keyboard must stay readable until the field's LateUpdate";
     Engine::Get().Step(0.1f);
     EXPECT_EQ(ends, (std::vector<std::string>{"new t"}));
     EXPECT_FALSE(field->isFocused());
@@ -124,11 +131,17 @@ TEST(SliderTest, ValueStaysWithinTheLimits) {
     } steps[] = {
         {"above the maximum", [&] { slider->SetValue(3); }, 1},
         {"below the minimum", [&] { slider->SetValue(-1); }, 0},
-        {"wider range not taken", [&] { slider->SetMaxValue(10); slider->SetValue(7.6f); }, 7.6f},
+        {"wider range not taken",
+         [&] {
+             slider->SetMaxValue(10);
+             slider->SetValue(7.6f);
+         },
+         7.6f},
         {"whole numbers not rounded", [&] { slider->SetWholeNumbers(true); }, 8},
         {"a lower maximum left the value above it", [&] { slider->SetMaxValue(5); }, 5},
         {"not a number taken", [&] { slider->SetValue(std::nanf("")); }, 5},
-        {"normalized value not in the range", [&] { slider->SetNormalizedValue(0.5f); }, 3},  // 2.5 rounded up
+        {"normalized value not in the range", [&] { slider->SetNormalizedValue(0.5f); },
+         3},  // 2.5 rounded up
     };
     for (auto& s : steps) {
         s.change();
@@ -161,8 +174,8 @@ TEST(LayoutPassTest, DirtyGroupsRunOncePerFrameDeepestInputsFirst) {
     auto* outer = outerObject->AddComponent<Group>();
     auto* inner = SceneObject::Create("inner", outerObject)->AddComponent<Group>();
     Engine::Get().Step(0.1f);  // enabled groups start dirty
-    EXPECT_EQ(steps, (std::vector<std::string>{"inner.inH", "outer.inH", "outer.setH", "inner.setH", "inner.inV",
-                                               "outer.inV", "outer.setV", "inner.setV"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"inner.inH", "outer.inH", "outer.setH", "inner.setH",
+                                               "inner.inV", "outer.inV", "outer.setV", "inner.setV"}));
     steps.clear();
     Engine::Get().Step(0.1f);
     EXPECT_TRUE(steps.empty()) << "a clean group was laid out";
