@@ -90,7 +90,11 @@ std::vector<Canvas*> Canvas::RootCanvasesTopmostFirst() {
 }
 
 void Canvas::RefreshAll() {
-    for (Canvas* c : RootCanvasesTopmostFirst()) c->Refresh();
+    // Every frame, twice: walks the loaded objects without building a list.
+    SceneObject::ForEachLoaded([](SceneObject* o) {
+        auto* c = o->GetComponent<Canvas>();
+        if (c && c->activeAndEnabled()) c->Refresh();
+    });
 }
 
 void Canvas::CopyFrom(const Component& source, const CloneMap& map) {
