@@ -23,7 +23,8 @@ struct QueuedInput {
 };
 
 struct PointerState {
-    std::shared_ptr<PointerEventData> data;
+    std::shared_ptr<PointerEventData> data;         // the press's record while pressed, else hover's
+    std::shared_ptr<PointerEventData> lastGesture;  // kept by handlers too: hover leaves it alone
     bool pressed = false;
     Handle<SceneObject> lastPress;
     double lastPressTime = 0;
@@ -126,6 +127,11 @@ void Release(PointerState& s) {
     d.pointerDrag = {};
     d.dragging = false;
     ExitAll(d);
+    s.lastGesture = keep;
+    auto hover = std::make_shared<PointerEventData>();
+    hover->pointerId = d.pointerId;
+    hover->position = d.position;
+    s.data = hover;
 }
 
 void Press(PointerState& s, int32_t id, Vector2 position, PointerButton button) {
@@ -200,7 +206,9 @@ void InputModule::Process() {
 std::shared_ptr<PointerEventData> InputModule::pointer(int32_t pointerId) {
     auto& pointers = input().pointers;
     auto it = pointers.find(pointerId);
-    return it == pointers.end() ? nullptr : it->second.data;
+    if (it == pointers.end()) return nullptr;
+    const PointerState& s = it->second;
+    return s.pressed || !s.lastGesture ? s.data : s.lastGesture;
 }
 
 void InputModule::Reset() {

@@ -14,7 +14,8 @@
 //   the nearest click handler at the release point is the pressed object and no drag took the
 //   gesture, end drag to a dragging object, and exit to every object the pointer is over.
 // A press of a pointer that is already pressed releases it first; a move or release of a
-// pointer that is not pressed only updates what it hovers. Main thread only.
+// pointer that is not pressed only updates what it hovers, in a record of its own, so the
+// record of the last gesture stays as the gesture left it. Main thread only.
 #include <cstdint>
 #include <memory>
 

@@ -273,6 +273,11 @@ TEST_F(EventSystemTest, EventEntriesRunTheirListenersAndThrowingOnesAreLogged) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->clickCount, 1);
     EXPECT_EQ(record->delta, (Vector2{5, 0}));
+    // A later hover leaves the gesture's record (which a handler may keep) as it was.
+    InputModule::PointerMove(0, {300, 300});
+    Frame();
+    EXPECT_EQ(record->position, (Vector2{45, 40}));
+    EXPECT_EQ(InputModule::pointer(0), record);
 }
 
 TEST_F(EventSystemTest, ResetDropsQueuedInput) {
