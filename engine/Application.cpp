@@ -14,6 +14,7 @@ struct AppState {
     int targetFrameRate = -1;
     int sleepTimeout = ScreenSleep::System;
     bool quitting = false;
+    bool playing = true;
     std::vector<std::string> openedUrls;
     Event<> lowMemory;
 };
@@ -88,6 +89,13 @@ void Application::SetSleepTimeout(int timeout) {
     state().sleepTimeout = timeout;
 }
 
+bool Application::isPlaying() {
+    return state().playing;
+}
+void Application::SetPlaying(bool playing) {
+    state().playing = playing;
+}
+
 void Application::Quit() {
     state().quitting = true;
 }
@@ -118,6 +126,7 @@ void Application::Reset() {
     s.targetFrameRate = -1;
     s.sleepTimeout = ScreenSleep::System;
     s.quitting = false;
+    s.playing = true;
     s.openedUrls.clear();
     s.lowMemory.Clear();
 }

@@ -38,6 +38,10 @@ public:
     static int sleepTimeout();
     static void SetSleepTimeout(int timeout);
 
+    // True in the player (the game is running, not being edited); a test may clear it.
+    static bool isPlaying();
+    static void SetPlaying(bool playing);
+
     static void Quit();
     static bool isQuitting();
 

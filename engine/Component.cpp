@@ -11,6 +11,8 @@ namespace VornEngine {
 
 Component::~Component() = default;
 
+void Component::CopyFrom(const Component&, const CloneMap&) {}
+
 Transform& Component::transform() const {
     return sceneObject_->transform();
 }

@@ -3,6 +3,7 @@
 // when it is added to an active object (or when its object becomes active), Start before its
 // first Update, Update and LateUpdate every frame while it is active and enabled, OnDisable when
 // it stops being so, OnDestroy when it or its object is destroyed.
+#include <memory>
 #include <vector>
 
 #include "engine/Object.h"
@@ -10,6 +11,7 @@
 
 namespace VornEngine {
 
+class CloneMap;
 class SceneObject;
 class Transform;
 
@@ -38,6 +40,13 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // Clone hook: copies the serialisable state of `source`, a component of this one's type, into
+    // this fresh copy when SceneObject::Clone copies its object; `map` turns references into the
+    // cloned subtree into references to the copies. Runs before the copy's Awake. The default
+    // copies nothing, so a component without an override is cloned in its default state. An
+    // override copies its own fields and calls its base class's CopyFrom.
+    virtual void CopyFrom(const Component& source, const CloneMap& map);
+
     void DestroyNow() override;
 
 private:
@@ -46,6 +55,8 @@ private:
     void Attach(SceneObject* owner);
     void RefreshActive();  // calls Awake/OnEnable/OnDisable as the active state changes
 
+    using Factory = std::unique_ptr<Component> (*)();
+    Factory factory_ = nullptr;  // makes a component of this one's type in its default state
     SceneObject* sceneObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -15,6 +15,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/SoftKeyboard.h"
+#include "engine/UiLayer.h"
 
 namespace VornEngine {
 
@@ -50,6 +51,7 @@ void Engine::Reset() {
     AndroidBridge::Reset();
     Screen::Reset();
     SoftKeyboard::SetHideInput(false);
+    UiLayer::Reset();
 }
 
 void Engine::Step(float dt) {
@@ -69,6 +71,8 @@ void Engine::Step(float dt) {
     polling_ = false;
     std::erase_if(pollers_, [](auto& p) { return !p.second; });
 
+    UiLayer::ProcessInput();
+
     CollectComponents();
     for (Component* c : frameComponents_)
         if (!c->IsDestroyed() && c->running_ && !c->started_) {
@@ -79,6 +83,7 @@ void Engine::Step(float dt) {
         if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->Update(); });
 
     RunRoutines();
+    UiLayer::LateFramePass(dt);
 
     for (Component* c : frameComponents_)
         if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->LateUpdate(); });

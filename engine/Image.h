@@ -4,12 +4,12 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Component.h"
+#include "engine/Graphic.h"
 #include "engine/Sprite.h"
 
 namespace VornEngine {
 
-class Image : public Component {
+class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
 
@@ -18,6 +18,14 @@ public:
     void SetFill(float amount) {
         if (std::isnan(amount)) amount = 0;
         fillAmount_ = amount < 0 ? 0 : amount > 1 ? 1 : amount;
+    }
+
+protected:
+    void CopyFrom(const Component& source, const CloneMap& map) override {
+        Graphic::CopyFrom(source, map);
+        auto& from = static_cast<const Image&>(source);
+        sprite = from.sprite;
+        fillAmount_ = from.fillAmount_;
     }
 
 private:

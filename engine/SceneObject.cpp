@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/CloneMap.h"
 #include "engine/Engine.h"
+#include "engine/EngineCallback.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace VornEngine {
@@ -36,6 +39,95 @@ void SceneObject::KeepAcrossLoads(SceneObject* object) {
         return;
     auto owned = object->Detach();
     Engine::Get().persistentScene()->AddRoot(std::move(owned));
+}
+
+SceneObject* SceneObject::Clone(SceneObject* original, SceneObject* parent) {
+    return CloneTree(original, parent, nullptr, nullptr);
+}
+
+SceneObject* SceneObject::Clone(SceneObject* original, SceneObject* parent, Vector3 position,
+                                Quaternion rotation) {
+    return CloneTree(original, parent, &position, &rotation);
+}
+
+SceneObject* SceneObject::CloneTree(SceneObject* original, SceneObject* parent, const Vector3* position,
+                                    const Quaternion* rotation) {
+    if (!original || original->IsDestroyed() || (parent && parent->IsDestroyed())) return nullptr;
+    // The subtree is listed before anything is made: a copy placed inside its own original must
+    // not be copied again.
+    struct Node {
+        SceneObject* original;
+        size_t parent;
+    };
+    std::vector<Node> nodes{{original, 0}};
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (auto& child : nodes[i].original->children_)
+            if (!child->IsDestroyed()) nodes.push_back({child.get(), i});
+
+    // The copy's root stays inactive while it is built, so that no copy wakes before its state
+    // is in place.
+    CloneMap map;
+    std::vector<SceneObject*> copies;
+    std::vector<std::pair<const Component*, Component*>> components;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        SceneObject* from = nodes[i].original;
+        SceneObject* copy = Create(from->name_, i == 0 ? parent : copies[nodes[i].parent]);
+        copy->active_ = i == 0 ? false : from->active_;
+        copy->transform_.localPosition = from->transform_.localPosition;
+        copy->transform_.localScale = from->transform_.localScale;
+        copy->transform_.localEulerAngles = from->transform_.localEulerAngles;
+        copies.push_back(copy);
+        map.Add(from, copy);
+        for (auto& c : from->components_) {
+            if (c->IsDestroyed()) continue;
+            if (!c->factory_) {
+                Log::Warning("a component of " + from->name_ +
+                             " cannot be cloned: its type has no default constructor");
+                continue;
+            }
+            std::unique_ptr<Component> made = c->factory_();
+            made->factory_ = c->factory_;
+            made->enabled_ = c->enabled_;
+            Component* raw = made.get();
+            copy->AttachComponent(std::move(made));
+            map.Add(c.get(), raw);
+            components.emplace_back(c.get(), raw);
+        }
+    }
+    for (auto& [from, to] : components)
+        EngineCallback::Run([&, from = from, to = to] { to->CopyFrom(*from, map); });
+
+    SceneObject* root = copies.front();
+    if (position) root->transform_.SetPosition(*position);
+    if (rotation) root->transform_.SetRotation(*rotation);
+    root->SetActive(original->active_);
+    return root;
+}
+
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::siblings() const {
+    if (parent_) return &parent_->children_;
+    if (scene_) return &scene_->roots_;
+    return nullptr;
+}
+
+int SceneObject::siblingIndex() const {
+    auto* list = siblings();
+    if (!list) return 0;
+    auto it = std::find_if(list->begin(), list->end(), [this](auto& c) { return c.get() == this; });
+    return static_cast<int>(it - list->begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto* list = siblings();
+    if (!list || list->empty()) return;
+    auto it = std::find_if(list->begin(), list->end(), [this](auto& c) { return c.get() == this; });
+    if (it == list->end()) return;
+    size_t from = static_cast<size_t>(it - list->begin());
+    size_t to = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size()) - 1));
+    if (from < to)
+        std::rotate(list->begin() + from, list->begin() + from + 1, list->begin() + to + 1);
+    else if (to < from)
+        std::rotate(list->begin() + to, list->begin() + from, list->begin() + from + 1);
 }
 
 bool SceneObject::activeInHierarchy() const {

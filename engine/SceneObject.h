@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -21,6 +22,16 @@ public:
     static SceneObject* Find(std::string_view name);
     // Keeps a root object when the scene is replaced.
     static void KeepAcrossLoads(SceneObject* object);
+    // Copies `original` with its subtree under `parent` (nullptr: the root of the active scene),
+    // keeping its local placement, or placing it at a world position and rotation. Copied: names,
+    // active flags, local placement, components with their enabled flags. Each component is made
+    // by the factory of its type (types that are not default-constructible are left out with a
+    // warning) and receives its original's serialisable state through Component::CopyFrom.
+    // Awake and OnEnable of the copies run once the whole copy is built. nullptr when the
+    // original or the parent is destroyed.
+    static SceneObject* Clone(SceneObject* original, SceneObject* parent);
+    static SceneObject* Clone(SceneObject* original, SceneObject* parent, Vector3 position,
+                              Quaternion rotation);
 
     ~SceneObject() override;
 
@@ -34,11 +45,17 @@ public:
     SceneObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     Scene* scene() const;
+    // Place among the parent's children (or the scene's roots); later siblings are on top.
+    int siblingIndex() const;
+    // Moves the object to that place, clamped to the list.
+    void SetSiblingIndex(int index);
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* component = owned.get();
+        if constexpr (std::is_default_constructible_v<T>)
+            component->factory_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         AttachComponent(std::move(owned));
         return component;
     }
@@ -95,6 +112,9 @@ private:
     void RefreshActiveTree();
     std::unique_ptr<SceneObject> Detach();
     void RemoveDestroyedComponents();
+    std::vector<std::unique_ptr<SceneObject>>* siblings() const;
+    static SceneObject* CloneTree(SceneObject* original, SceneObject* parent, const Vector3* position,
+                                  const Quaternion* rotation);
 
     std::string name_;
     bool active_ = true;

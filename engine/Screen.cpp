@@ -4,6 +4,7 @@ namespace VornEngine {
 namespace {
 
 struct ScreenState {
+    int32_t width = 750;
     int32_t height = 1334;
     float dpi = 326;
 };
@@ -15,11 +16,17 @@ ScreenState& screen() {
 
 }  // namespace
 
+int32_t Screen::width() {
+    return screen().width;
+}
 int32_t Screen::height() {
     return screen().height;
 }
 float Screen::dpi() {
     return screen().dpi;
+}
+void Screen::SetWidth(int32_t pixels) {
+    screen().width = pixels;
 }
 void Screen::SetHeight(int32_t pixels) {
     screen().height = pixels;

@@ -3,13 +3,19 @@
 // and the tests read it.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/Graphic.h"
 
 namespace VornEngine {
 
-class Text : public Component {
+class Text : public Graphic {
 public:
     std::string text;
+
+protected:
+    void CopyFrom(const Component& source, const CloneMap& map) override {
+        Graphic::CopyFrom(source, map);
+        text = static_cast<const Text&>(source).text;
+    }
 };
 
 }  // namespace VornEngine

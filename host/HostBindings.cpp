@@ -1,6 +1,7 @@
 #include "host/HostBindings.h"
 
 #include "engine/lua/EngineBindings.h"
+#include "engine/lua/UiLayerBindings.h"
 #include "engine/lua/WidgetBindings.h"
 #include "host/Core.lua.h"
 #include "host/DestroyEvent.lua.h"
@@ -20,6 +21,7 @@ void RegisterHostBindings(lua_State* L) {
     // The engine's classes first: the host's components name them as their bases.
     VornEngine::Lua::BindEngine(L);
     VornEngine::Lua::BindWidgets(L);
+    VornEngine::Lua::BindUiLayer(L);
     BindLuaHost(L);
     BindExtension(L);
     BindCore(L);

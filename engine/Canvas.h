@@ -1,0 +1,49 @@
+#pragma once
+// The root of a UI tree drawn over the screen. A root canvas (one without a canvas above it)
+// covers the screen: its rectangle is the screen's size in canvas units, centred on the screen,
+// and its scale is the scale factor, so that world space below it is screen pixels. The scale
+// factor comes from a UiScaler on the same object (1 without one). Canvases with a higher sort
+// order are on top (drawn later, hit first). The UI layer refreshes every root canvas at the start
+// of each frame's input pass and before the layout pass; Refresh does it at once.
+// Main thread only.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Vector.h"
+
+namespace VornEngine {
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    int sortOrder = 0;
+    bool pixelPerfect = false;
+
+    // Screen pixels per canvas unit; always finite and above zero.
+    float scaleFactor() const;
+    // True when no canvas lies above this one.
+    bool isRootCanvas() const;
+    RectTransform* rectTransform() const;
+
+    // Screen pixels to a point in the canvas's local space (origin at its centre), and back.
+    Vector2 ScreenToCanvasPoint(Vector2 screen) const;
+    Vector2 CanvasToScreenPoint(Vector2 local) const;
+    // Lengths: pixels to canvas units and back.
+    float PixelsToUnits(float pixels) const { return pixels / scaleFactor(); }
+    float UnitsToPixels(float units) const { return units * scaleFactor(); }
+
+    // Lays a root canvas over the screen now; nothing for a nested one.
+    void Refresh();
+
+    // The enabled root canvases, topmost first (higher sort order, then later in the hierarchy).
+    static std::vector<Canvas*> RootCanvasesTopmostFirst();
+    static void RefreshAll();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void CopyFrom(const Component& source, const CloneMap& map) override;
+};
+
+}  // namespace VornEngine
