@@ -1,0 +1,77 @@
+#include "engine/BundleWorker.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/EngineCallback.h"
+
+namespace VornEngine {
+namespace {
+
+struct Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
+    std::thread thread;
+
+    // A process that ends without the engine's shutdown still joins the thread.
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void Run() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            EngineCallback::Run(job);
+        }
+    }
+};
+
+Worker& worker() {
+    static Worker w;
+    return w;
+}
+
+}  // namespace
+
+void BundleWorker::Queue(std::function<void()> job) {
+    Worker& w = worker();
+    std::lock_guard lock(w.mutex);
+    w.jobs.push_back(std::move(job));
+    if (!w.thread.joinable()) {
+        w.stopping = false;
+        w.thread = std::thread([&w] { w.Run(); });
+    }
+    w.wake.notify_one();
+}
+
+void BundleWorker::Stop() {
+    Worker& w = worker();
+    std::thread thread;
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(w.mutex);
+        w.stopping = true;
+        dropped.swap(w.jobs);
+        thread = std::move(w.thread);
+    }
+    w.wake.notify_all();
+    if (thread.joinable()) thread.join();
+}
+
+}  // namespace VornEngine
