@@ -13,6 +13,8 @@ namespace {
 struct Worker {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;
+    bool running = false;  // a job is under way
     std::deque<std::function<void()>> jobs;
     bool stopping = false;
     std::thread thread;
@@ -36,8 +38,14 @@ struct Worker {
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                running = true;
             }
             EngineCallback::Run(job);
+            {
+                std::lock_guard lock(mutex);
+                running = false;
+            }
+            idle.notify_all();
         }
     }
 };
@@ -72,6 +80,13 @@ void BundleWorker::Stop() {
     }
     w.wake.notify_all();
     if (thread.joinable()) thread.join();
+    w.idle.notify_all();
+}
+
+void BundleWorker::Flush() {
+    Worker& w = worker();
+    std::unique_lock lock(w.mutex);
+    w.idle.wait(lock, [&w] { return w.stopping || !w.thread.joinable() || (w.jobs.empty() && !w.running); });
 }
 
 }  // namespace VornEngine

@@ -12,6 +12,9 @@ class BundleWorker {
 public:
     static void Queue(std::function<void()> job);
     static void Stop();
+    // Blocks until every job queued so far has run (tests, and tools that need the results
+    // now); their completions then wait in the post queue for the next frame. Not on the worker.
+    static void Flush();
 };
 
 }  // namespace VornEngine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/BundleManifest.h"
+#include "engine/BundleWorker.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
@@ -58,8 +59,13 @@ protected:
         VornTest::WriteFile(path, bytes);
         return path;
     }
+    // Lets the worker finish what was queued, then steps a frame to deliver the completions.
     bool Await(const AsyncOperation& op) {
-        return Engine::Get().RunUntil([&] { return op.isDone(); }, 100000);
+        for (int i = 0; i < 10 && !op.isDone(); ++i) {
+            BundleWorker::Flush();
+            Engine::Get().Step(1.0f / 60);
+        }
+        return op.isDone();
     }
 
     VornTest::TempFolder tmp;
@@ -231,8 +237,7 @@ TEST_F(AssetBundleTest, AsyncLoadsCompleteInALaterFrameInStartOrder) {
     std::string other = Write("other", EveryType().Finish());
     std::vector<std::string> order;
     int64_t started = Engine::Get().frameCount();
-    auto note = [&](const std::string& what, const AsyncOperation& op) {
-        op.isDone();
+    auto note = [&](const std::string& what, const AsyncOperation&) {
         return [&order, &started, what] {
             order.push_back(what);
             EXPECT_GT(Engine::Get().frameCount(), started) << what;
