@@ -88,6 +88,11 @@ void Shutdown() {
 }
 
 bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "no such file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open the file";
@@ -95,12 +100,17 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) 
     }
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    if (size < 0) {
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || static_cast<uintmax_t>(size) > bytes.max_size()) {
         error = "cannot read the file";
         return false;
     }
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<size_t>(size));
+    try {
+        bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        error = "the file is too large to read";
+        return false;
+    }
     if (!in.read(bytes.data(), size)) {
         error = "cannot read the file";
         return false;
@@ -223,6 +233,13 @@ Asset* AssetBundle::ObjectFor(const BundleEntry& entry, std::optional<AssetConte
     auto it = cache_.find(entry.name);
     if (it != cache_.end()) {
         if (!it->second->IsDestroyed()) return it->second;
+        // Destroyed since it was loaded: freed now, and loaded anew below.
+        auto owned =
+            std::find_if(objects_.begin(), objects_.end(), [&](auto& a) { return a.get() == it->second; });
+        if (owned != objects_.end()) {
+            Engine::Get().Bury(std::move(*owned));
+            objects_.erase(owned);
+        }
         cache_.erase(it);
     }
     if (!content) {

@@ -129,6 +129,16 @@ TEST_F(AssetBundleTest, EveryTypeRoundTripsByNameAndType) {
     EXPECT_EQ(sprites, (std::vector<Asset*>{sprite}));
     EXPECT_EQ(b->LoadAllAssets().size(), 6u);
     EXPECT_TRUE(errors.empty());
+
+    // An asset destroyed after its load is loaded anew.
+    Handle<Asset> old = text;
+    Object::Destroy(text);
+    Engine::Get().Step(1.0f / 60);
+    EXPECT_FALSE(old);
+    Asset* fresh = b->LoadAsset("readme");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->IsDestroyed());
+    EXPECT_EQ(static_cast<TextAsset*>(fresh)->bytes(), std::string("hello\0bytes", 11));
 }
 
 TEST_F(AssetBundleTest, DamagedAndHostileFilesLoadAsNoneWithALogLine) {
@@ -182,7 +192,8 @@ TEST_F(AssetBundleTest, DamagedAndHostileFilesLoadAsNoneWithALogLine) {
     EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
     errors.clear();
     EXPECT_EQ(AssetBundle::LoadFromFile(tmp / "no-such-file"), nullptr);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(AssetBundle::LoadFromFile(tmp.str()), nullptr);  // a folder
+    EXPECT_EQ(errors.size(), 2u);
     // The unmodified file loads: the cases above fail for their fault only.
     EXPECT_NE(AssetBundle::LoadFromFile(Write("good", good)), nullptr);
 }
