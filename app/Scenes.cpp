@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "assets/Bindings.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/lua/LuaModules.h"
@@ -35,6 +36,7 @@ void RegisterLuaSurface() {
     Lua::LuaBinders::Add(&ZVFwk::Core::RegisterHostBindings);
     Lua::LuaBinders::Add(&RegisterPlatformBindings);
     Lua::LuaBinders::Add(&RegisterLauncherBindings);
+    Lua::LuaBinders::Add(&RegisterAssetsBindings);
 }
 
 }  // namespace VornPlayer

@@ -1,0 +1,7 @@
+#include "assets/Bindings.h"
+
+void RegisterAssetsBindings(lua_State* L) {
+    BindABConf(L);
+    BindEditLoadCheck(L);
+    BindAsyncJust(L);
+}
