@@ -1,4 +1,4 @@
-#include "host/DownloadTask.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/HttpClient.h"
 #include "engine/lua/LuaBinding.h"

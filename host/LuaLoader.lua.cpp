@@ -1,4 +1,4 @@
-#include "host/LuaLoader.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "host/LuaLoader.h"

@@ -1,4 +1,4 @@
-#include "launcher/LauncherSpine.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/LauncherSpine.h"

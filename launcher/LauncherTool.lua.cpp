@@ -1,10 +1,10 @@
-#include "launcher/LauncherTool.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/Component.h"
 #include "engine/lua/LuaBinding.h"
+#include "engine/lua/LuaJson.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherTool.h"
-#include "launcher/Launcher_param.lua.h"
 
 using namespace VornEngine::Lua;
 

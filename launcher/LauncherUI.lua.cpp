@@ -1,4 +1,4 @@
-#include "launcher/LauncherUI.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/LauncherUI.h"

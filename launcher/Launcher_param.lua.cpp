@@ -1,110 +1,12 @@
-#include "launcher/Launcher_param.lua.h"
-
-#include <cmath>
-#include <stdexcept>
-#include <string>
+#include "launcher/LauncherBindings.h"
 
 #include "engine/lua/LuaBinding.h"
+#include "engine/lua/LuaJson.h"
 #include "launcher/Launcher.h"
 #include "launcher/Launcher_param.h"
 
 using namespace VornEngine::Lua;
 using VornEngine::JsonValue;
-
-void PushJsonValue(lua_State* L, const JsonValue& v) {
-    luaL_checkstack(L, 4, "JSON value too deep");
-    switch (v.type()) {
-        case JsonValue::Type::Null:
-            lua_pushnil(L);
-            break;
-        case JsonValue::Type::Bool:
-            lua_pushboolean(L, v.asBool());
-            break;
-        case JsonValue::Type::Integer:
-            lua_pushinteger(L, v.asInteger());
-            break;
-        case JsonValue::Type::Number:
-            lua_pushnumber(L, v.asNumber());
-            break;
-        case JsonValue::Type::String:
-            lua_pushlstring(L, v.asString().data(), v.asString().size());
-            break;
-        case JsonValue::Type::Array: {
-            lua_createtable(L, static_cast<int>(v.items().size()), 0);
-            lua_Integer i = 1;
-            for (auto& item : v.items()) {
-                PushJsonValue(L, item);
-                lua_rawseti(L, -2, i++);
-            }
-            break;
-        }
-        case JsonValue::Type::Object:
-            lua_createtable(L, 0, static_cast<int>(v.members().size()));
-            for (auto& [key, value] : v.members()) {
-                lua_pushlstring(L, key.data(), key.size());
-                PushJsonValue(L, value);
-                lua_rawset(L, -3);
-            }
-            break;
-    }
-}
-
-namespace {
-
-// A table nested deeper than a JSON document may be (one that holds itself, say) is an error.
-JsonValue ToJsonValueAt(lua_State* L, int idx, int depth) {
-    idx = lua_absindex(L, idx);
-    switch (lua_type(L, idx)) {
-        case LUA_TBOOLEAN:
-            return JsonValue(static_cast<bool>(lua_toboolean(L, idx)));
-        case LUA_TNUMBER:
-            if (lua_isinteger(L, idx)) return JsonValue(static_cast<int64_t>(lua_tointeger(L, idx)));
-            return JsonValue(static_cast<double>(lua_tonumber(L, idx)));
-        case LUA_TSTRING: {
-            size_t n = 0;
-            const char* s = lua_tolstring(L, idx, &n);
-            return JsonValue(std::string(s, n));
-        }
-        case LUA_TTABLE: {
-            if (depth >= VornEngine::Json::kMaxDepth || !lua_checkstack(L, 4))
-                throw std::runtime_error("table too deep for JSON");
-            lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
-            lua_Integer count = 0;
-            lua_pushnil(L);
-            while (lua_next(L, idx)) {
-                ++count;
-                lua_pop(L, 1);
-            }
-            if (n > 0 && count == n) {
-                JsonValue array = JsonValue::MakeArray();
-                for (lua_Integer i = 1; i <= n; ++i) {
-                    lua_rawgeti(L, idx, i);
-                    array.Append(ToJsonValueAt(L, -1, depth + 1));
-                    lua_pop(L, 1);
-                }
-                return array;
-            }
-            JsonValue object = JsonValue::MakeObject();
-            lua_pushnil(L);
-            while (lua_next(L, idx)) {
-                lua_pushvalue(L, -2);  // a copy, so that tostring does not disturb lua_next
-                size_t len = 0;
-                const char* key = lua_tolstring(L, -1, &len);
-                if (key) object.Set(std::string(key, len), ToJsonValueAt(L, -2, depth + 1));
-                lua_pop(L, 2);
-            }
-            return object;
-        }
-        default:
-            return JsonValue();
-    }
-}
-
-}  // namespace
-
-JsonValue ToJsonValue(lua_State* L, int idx) {
-    return ToJsonValueAt(L, idx, 0);
-}
 
 namespace {
 

@@ -8,6 +8,11 @@
 
 namespace VornEngine::Lua {
 
+void RegisterEngineBindings(lua_State* L) {
+    BindEngine(L);
+    BindWidgets(L);
+}
+
 void BindEngine(lua_State* L) {
     Class<Object>(L, "VornEngine.Object")
         .function("IsDestroyed",

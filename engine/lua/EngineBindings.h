@@ -1,10 +1,16 @@
 #pragma once
-// The engine's own classes as the scripts see them: objects, scene objects, components,
-// transforms, the application and the log.
+// The engine's own classes as the scripts see them, under "VornEngine.": objects, scene objects,
+// components, transforms, the application, time, the log, the preferences store, the value types
+// and the UI widgets.
 #include <lua.hpp>
 
 namespace VornEngine::Lua {
 
-void BindEngine(lua_State* L);
+// Everything below, in the order that bases come before the classes that name them.
+void RegisterEngineBindings(lua_State* L);
+
+void BindEngine(lua_State* L);  // objects, scene objects, components, transforms, services
+
+void BindWidgets(lua_State* L);  // VornEngine.UI.* and the video player
 
 }  // namespace VornEngine::Lua

@@ -11,7 +11,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Core.h"
-#include "host/Core.lua.h"
+#include "host/HostBindings.h"
 
 using namespace VornEngine;
 using namespace VornEngine::Lua;

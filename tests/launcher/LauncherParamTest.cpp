@@ -15,11 +15,9 @@
 #include "engine/lua/LuaBinding.h"
 #include "host/Downloader.h"
 #include "launcher/LauncherTool.h"
-#include "launcher/LauncherTool.lua.h"
+#include "launcher/LauncherBindings.h"
 #include "launcher/Launcher_param.h"
-#include "launcher/Launcher_param.lua.h"
 #include "launcher/Param_config.h"
-#include "launcher/Param_config.lua.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {

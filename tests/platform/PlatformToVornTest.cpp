@@ -10,7 +10,7 @@
 #include "launcher/Language_config.h"
 #include "launcher/LauncherUI.h"
 #include "platform/PlatformToVorn.h"
-#include "platform/PlatformToVorn.lua.h"
+#include "platform/PlatformBindings.h"
 
 using namespace VornEngine;
 using Qel::SDK::PlatformToVorn;
