@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EnumNames.h"
+
 namespace VornEngine {
 
 enum class HttpMethod { Get, Post };
@@ -31,8 +33,18 @@ enum class HttpRequestState {
     TimedOut
 };
 
-// "Initial", "Queued", "Processing", "Finished", "Error", "Aborted", "ConnectionTimedOut",
-// "TimedOut".
+inline constexpr EnumName<HttpRequestState> kHttpRequestStateNames[] = {
+    {HttpRequestState::Initial, "Initial"},
+    {HttpRequestState::Queued, "Queued"},
+    {HttpRequestState::Processing, "Processing"},
+    {HttpRequestState::Finished, "Finished"},
+    {HttpRequestState::Error, "Error"},
+    {HttpRequestState::Aborted, "Aborted"},
+    {HttpRequestState::ConnectionTimedOut, "ConnectionTimedOut"},
+    {HttpRequestState::TimedOut, "TimedOut"},
+};
+
+// The state's name from kHttpRequestStateNames.
 const char* HttpRequestStateName(HttpRequestState state);
 
 class HttpResponse {

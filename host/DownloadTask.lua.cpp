@@ -11,15 +11,7 @@ using VornEngine::HttpRequest;
 using VornEngine::HttpRequestState;
 
 void BindDownloadTask(lua_State* L) {
-    Enum<int>(L, "VornEngine.HttpRequestState",
-              {{"Initial", static_cast<int>(HttpRequestState::Initial)},
-               {"Queued", static_cast<int>(HttpRequestState::Queued)},
-               {"Processing", static_cast<int>(HttpRequestState::Processing)},
-               {"Finished", static_cast<int>(HttpRequestState::Finished)},
-               {"Error", static_cast<int>(HttpRequestState::Error)},
-               {"Aborted", static_cast<int>(HttpRequestState::Aborted)},
-               {"ConnectionTimedOut", static_cast<int>(HttpRequestState::ConnectionTimedOut)},
-               {"TimedOut", static_cast<int>(HttpRequestState::TimedOut)}});
+    Enum(L, "VornEngine.HttpRequestState", VornEngine::kHttpRequestStateNames);
 
     Class<HttpRequest>(L, "VornEngine.HttpRequest")
         .property("state", [](HttpRequest* r) { return static_cast<int>(Self(r)->state()); })

@@ -10,8 +10,6 @@ using namespace VornEngine::Lua;
 void BindLauncher(lua_State* L) {
     Class<Launcher>(L, "Launcher")
         .base<Component>()
-        .property(
-            "launcherUI", [](Launcher* l) { return Self(l)->launcherUI.get(); },
-            [](Launcher* l, LauncherUI* ui) { Self(l)->launcherUI = ui; })
+        .field("launcherUI", &Launcher::launcherUI)
         .staticField("delaySecond", &Launcher::delaySecond);
 }

@@ -16,9 +16,7 @@ void BindLauncherDownLoad(lua_State* L) {
         .field("size", &P::size)
         .field("cb_finish", &P::cb_finish);
     Class<LauncherDownLoad>(L, "LauncherDownLoad")
-        .staticProperty(
-            "launcher", [] { return LauncherDownLoad::launcher.get(); },
-            [](Launcher* l) { LauncherDownLoad::launcher = l; })
+        .staticField("launcher", &LauncherDownLoad::launcher)
         .function("download", &LauncherDownLoad::download)
         .function("AddDownLoadItem", [](P* p) { LauncherDownLoad::AddDownLoadItem(*Self(p)); })
         .function("GetDownLoadSize", &LauncherDownLoad::GetDownLoadSize)

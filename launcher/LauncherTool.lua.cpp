@@ -10,7 +10,7 @@ using namespace VornEngine::Lua;
 
 void BindLauncherTool(lua_State* L) {
     Class<LauncherTool>(L, "LauncherTool")
-        .staticProperty("launcher", [] { return LauncherTool::launcher; })
+        .staticField("launcher", &LauncherTool::launcher)
         .staticField("platformWin", &LauncherTool::platformWin)
         .staticField("platformAndroid", &LauncherTool::platformAndroid)
         .staticField("platformIos", &LauncherTool::platformIos)

@@ -29,7 +29,7 @@ void JsonProperty(Class<Launcher_param>& c, const char* name) {
 
 void BindLauncher_param(lua_State* L) {
     Class<Launcher_param> c(L, "Launcher_param");
-    c.staticProperty("launcher", [] { return Launcher_param::launcher; })
+    c.staticField("launcher", &Launcher_param::launcher)
         .staticField("res_packagelist", &Launcher_param::res_packagelist)
         .staticField("res_list", &Launcher_param::res_list)
         .staticField("online_param", &Launcher_param::online_param)

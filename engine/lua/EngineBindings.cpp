@@ -42,6 +42,10 @@ void BindEngine(lua_State* L) {
         .property("activeInHierarchy", &SceneObject::activeInHierarchy)
         .property("transform", [](SceneObject* o) { return &Self(o)->transform(); })
         .method("SetActive", &SceneObject::SetActive)
+        // By the full name of any bound component class; an unknown name is an error.
+        .method(
+            "AddComponent",
+            [](SceneObject* o, std::string className) { return ComponentFactory::Add(Self(o), className); })
         .method("GetComponent", [](SceneObject* o, std::string className) -> Component* {
             // By the bound name of the component's class or of one of its bases.
             for (auto& c : Self(o)->components()) {

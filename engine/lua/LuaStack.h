@@ -236,6 +236,14 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
     }
 };
 
+// A handle crosses as its object: nil once the object is destroyed.
+template <class T>
+struct Stack<Handle<T>> {
+    static void Push(lua_State* L, const Handle<T>& h) { PushObject(L, h.get()); }
+    static Handle<T> Get(lua_State* L, int i) { return Handle<T>(Stack<T*>::Get(L, i)); }
+    static bool Is(lua_State* L, int i) { return Stack<T*>::Is(L, i); }
+};
+
 template <class T>
 struct Stack<std::shared_ptr<T>> {
     static void Push(lua_State* L, const std::shared_ptr<T>& v) { PushObject(L, v.get(), v); }
