@@ -9,8 +9,11 @@ namespace VornEngine::Lua {
 // Everything below, in the order that bases come before the classes that name them.
 void RegisterEngineBindings(lua_State* L);
 
-void BindEngine(lua_State* L);  // objects, scene objects, components, transforms, services
-
+void BindEngine(lua_State* L);      // objects, scene objects, components, transforms, services
+void BindValueTypes(lua_State* L);  // vectors, quaternion, colour, rectangle, bounds, rays
+// VornEngine.Preferences: strings as they are; ints and floats stored as their decimal text, and
+// a stored text that is not one reads as the default.
+void BindPreferences(lua_State* L);
 void BindWidgets(lua_State* L);  // VornEngine.UI.* and the video player
 
 }  // namespace VornEngine::Lua
