@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaJson.h"
+#include "engine/lua/LuaLiveMap.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherTool.h"
 
@@ -28,7 +29,7 @@ void BindLauncherTool(lua_State* L) {
         .staticProperty(
             "localParam",
             [](RawState s) {
-                PushJsonValue(s.L, LauncherTool::localParam);
+                PushLiveJson(s.L, &LauncherTool::localParam);
                 return 1;
             },
             [](RawState s) {

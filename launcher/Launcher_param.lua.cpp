@@ -2,6 +2,7 @@
 
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaJson.h"
+#include "engine/lua/LuaLiveMap.h"
 #include "launcher/Launcher.h"
 #include "launcher/Launcher_param.h"
 
@@ -10,13 +11,14 @@ using VornEngine::JsonValue;
 
 namespace {
 
-// A static JSON field as a Lua property: a table to read, a table (or nil) to write.
+// A static JSON field as a Lua property: a live table to read (a write to a member reaches the
+// host), a table (or nil) to replace the whole value.
 template <JsonValue* Field>
 void JsonProperty(Class<Launcher_param>& c, const char* name) {
     c.staticProperty(
         name,
         [](RawState s) {
-            PushJsonValue(s.L, *Field);
+            PushLiveJson(s.L, Field);
             return 1;
         },
         [](RawState s) {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/lua/LuaLiveMap.h"
+
 namespace VornEngine::Lua {
 namespace {
 
@@ -25,6 +27,10 @@ JsonValue ToJsonValueAt(lua_State* L, int idx, int depth) {
             return JsonValue(std::string(s, n));
         }
         case LUA_TTABLE: {
+            if (LiveMap* live = ToLiveMap(L, idx)) {
+                const JsonValue* current = live->Json();
+                return current ? *current : JsonValue();
+            }
             if (depth >= Json::kMaxDepth || !lua_checkstack(L, 4))
                 throw std::runtime_error("table too deep for JSON");
             lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
