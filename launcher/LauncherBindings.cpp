@@ -9,4 +9,6 @@ void RegisterLauncherBindings(lua_State* L) {
     BindLauncherSpine(L);
     BindLauncher(L);
     BindLauncherDownLoad(L);
+    BindZipHandle(L);
+    BindZipUtility(L);
 }

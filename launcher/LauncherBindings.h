@@ -16,3 +16,8 @@ void BindLauncherTool(lua_State* L);
 void BindLauncherUI(lua_State* L);      // LauncherUI
 void BindLauncher_param(lua_State* L);  // Launcher_param; its JSON maps are live tables
 void BindParam_config(lua_State* L);    // Param_config
+// ZipHandle and its ZipParam; the unzip callbacks reach Lua on the main thread.
+void BindZipHandle(lua_State* L);
+// ZipUtility, its UnzipCallback and the archive entries; a Lua table may stand in for the
+// callback object.
+void BindZipUtility(lua_State* L);

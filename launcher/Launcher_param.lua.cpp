@@ -1,5 +1,6 @@
 #include "launcher/LauncherBindings.h"
 
+#include "engine/HttpClient.h"
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaJson.h"
 #include "engine/lua/LuaLiveMap.h"
@@ -46,7 +47,16 @@ void BindLauncher_param(lua_State* L) {
         .staticField("pararm_config", &Launcher_param::pararm_config)
         .staticField("ver", &Launcher_param::ver)
         .staticField("request_online_param_cb", &Launcher_param::request_online_param_cb)
-        .staticField("is_fix_app", &Launcher_param::is_fix_app);
+        .staticField("is_fix_app", &Launcher_param::is_fix_app)
+        .function("request_online_param",
+                  [](std::function<void()> cb) { Launcher_param::request_online_param(std::move(cb)); })
+        .function("on_request_online_param",
+                  [](VornEngine::HttpRequest* request, VornEngine::HttpResponse* response) {
+                      Launcher_param::on_request_online_param(request, response);
+                  })
+        .function("SetOnlineParam", [](std::string s, std::function<void()> fail_cb) {
+            Launcher_param::SetOnlineParam(s, std::move(fail_cb));
+        });
     JsonProperty<&Launcher_param::onlineParamDic>(c, "onlineParamDic");
     JsonProperty<&Launcher_param::onlineParamDic_versions>(c, "onlineParamDic_versions");
     JsonProperty<&Launcher_param::onlineParamDic_urls>(c, "onlineParamDic_urls");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
@@ -97,6 +98,23 @@ void BindEngine(lua_State* L) {
         .property("sceneObject", &Component::sceneObject)
         .property("transform", [](Component* c) { return &Self(c)->transform(); })
         .property("enabled", &Component::enabled, &Component::SetEnabled);
+
+    Enum(L, "VornEngine.HttpRequestState", kHttpRequestStateNames);
+    Class<HttpRequest>(L, "VornEngine.HttpRequest")
+        .property("state", [](HttpRequest* r) { return static_cast<int>(Self(r)->state()); })
+        .property("stateName", [](HttpRequest* r) { return std::string(HttpRequestStateName(Self(r)->state())); })
+        .property("url", [](HttpRequest* r) { return Self(r)->url; })
+        .property("isDone", [](HttpRequest* r) { return Self(r)->isDone(); })
+        .method("Abort", [](HttpRequest* r) { Self(r)->Abort(); });
+    // Responses reach Lua as copies, which outlive their request.
+    Class<HttpResponse>(L, "VornEngine.HttpResponse")
+        .property("statusCode", &HttpResponse::statusCode)
+        .property("message", [](HttpResponse* r) { return Self(r)->message(); })
+        .property("isSuccess", &HttpResponse::isSuccess)
+        .property("data", [](HttpResponse* r) { return Self(r)->data(); })
+        .method("HasHeader", [](HttpResponse* r, std::string name) { return Self(r)->HasHeader(name); })
+        .method("GetFirstHeaderValue",
+                [](HttpResponse* r, std::string name) { return Self(r)->GetFirstHeaderValue(name); });
 
     Class<Application>(L, "VornEngine.Application")
         .staticProperty("platform",
