@@ -13,7 +13,12 @@
 #include "host/Downloader.h"
 #include "host/GameObjectBind.h"
 #include "host/HostBindings.h"
+#include "launcher/Launcher.h"
 #include "launcher/LauncherBindings.h"
+#include "launcher/LauncherDownLoad.h"
+#include "launcher/LauncherTool.h"
+#include "launcher/Launcher_param.h"
+#include "launcher/ZipHandle.h"
 #include "platform/PlatformBindings.h"
 
 namespace {
@@ -333,6 +338,43 @@ TEST(LuaSurfaceTest, EveryClassAndMemberByItsExactName) {
             EXPECT_EQ(check("host.Test.Surface.HasMember(" + instance + ", '" + name + "')"), "true") << name;
     }
     EXPECT_EQ(lua_gettop(lua), 0);
+
+    // The launcher back-references are written as fields are, and read back.
+    EXPECT_EQ(
+        check("(function() local l = g:GetComponent('Launcher') "
+              "host.LauncherTool.launcher = l host.Launcher_param.launcher = l host.ZipHandle.launcher = l "
+              "host.LauncherDownLoad.launcher = l return rawequal(host.LauncherTool.launcher, l) and "
+              "rawequal(host.Launcher_param.launcher, l) and rawequal(host.ZipHandle.launcher, l) and "
+              "rawequal(host.LauncherDownLoad.launcher, l) end)()"),
+        "true");
+    Launcher* launcher = static_cast<VornEngine::SceneObject*>(VornEngine::SceneObject::Find("surface"))
+                             ->GetComponent<Launcher>();
+    EXPECT_EQ(LauncherTool::launcher, launcher);
+    EXPECT_EQ(Launcher_param::launcher, launcher);
+    EXPECT_EQ(ZipHandle::launcher, launcher);
+    EXPECT_EQ(LauncherDownLoad::launcher.get(), launcher);
+    EXPECT_EQ(check("(function() host.LauncherTool.launcher = nil return host.LauncherTool.launcher end)()"),
+              "nil");
+    Launcher_param::launcher = nullptr;
+    ZipHandle::launcher = nullptr;
+    LauncherDownLoad::launcher = nullptr;
+
+    // The answer set from Lua reaches the host and reads back live; a text that is no JSON calls
+    // the failure callback.
+    VornEngine::Lua::Push(
+        lua, std::string(R"({"data":{"apk_ver":"1","oss_path":"http://x","ver":"v2_1",)"
+                         R"("game_ver":"g","config_ver":"c","qel_ver":"q","big_package_ver":"b",)"
+                         R"("is_discard":0}})"));
+    lua_setglobal(lua, "answer");
+    EXPECT_EQ(check("(function() local failed = false "
+                    "host.Launcher_param.SetOnlineParam(answer, function() failed = true end) "
+                    "local ver = host.Launcher_param.onlineParamDic.ver .. tostring(failed) "
+                    "host.Launcher_param.SetOnlineParam('not json', function() failed = true end) "
+                    "return ver .. ' ' .. tostring(failed) end)()"),
+              "v2_1false true");
+    EXPECT_EQ(Launcher_param::onlineParamDic.at("ver").asString(), "v2_1");
+    Launcher_param::onlineParamDic = VornEngine::JsonValue();
+    Launcher_param::online_param = "{}";
 }
 
 }  // namespace
