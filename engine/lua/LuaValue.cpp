@@ -21,9 +21,10 @@ const void* TagOf(lua_State* L, int idx) {
     return tag;
 }
 
-// Pushes the accessor `which` for the key at 2 from the metatable of the value at 1.
+// Pushes the accessor `which` for the key at 2 from the metatable of the value at 1. A value that
+// borrowed the metatable reaches the accessor, whose argument check refuses it.
 bool FindAccessor(lua_State* L, const char* which) {
-    if (!ValueTypeOf(L, 1) || !lua_getmetatable(L, 1)) return false;
+    if (!lua_getmetatable(L, 1)) return false;
     lua_pushstring(L, which);
     if (lua_rawget(L, -2) == LUA_TTABLE) {
         lua_pushvalue(L, 2);

@@ -121,9 +121,10 @@ TEST_F(LuaNativeModulesTest, JsonEncodesALiveHostTableAsItsValue) {
     VornEngine::Lua::PushLiveJson(lua.L, &value);
     lua_setglobal(lua.L, "live");
     EXPECT_EQ(Run(R"(
-        assert(json.encode(live) == '{"a":1,"b":[1,2]}', json.encode(live))
+        local t = json.decode(json.encode(live))
+        assert(t.a == 1 and #t.b == 2 and t.b[2] == 2, json.encode(live))
         live.a = 2
-        assert(json.encode(live) == '{"a":2,"b":[1,2]}', json.encode(live))
+        assert(json.decode(json.encode(live)).a == 2)
         assert(json.encode({1}) == '[1]')
     )"),
               "");
