@@ -102,7 +102,8 @@ void BindEngine(lua_State* L) {
     Enum(L, "VornEngine.HttpRequestState", kHttpRequestStateNames);
     Class<HttpRequest>(L, "VornEngine.HttpRequest")
         .property("state", [](HttpRequest* r) { return static_cast<int>(Self(r)->state()); })
-        .property("stateName", [](HttpRequest* r) { return std::string(HttpRequestStateName(Self(r)->state())); })
+        .property("stateName",
+                  [](HttpRequest* r) { return std::string(HttpRequestStateName(Self(r)->state())); })
         .property("url", [](HttpRequest* r) { return Self(r)->url; })
         .property("isDone", [](HttpRequest* r) { return Self(r)->isDone(); })
         .method("Abort", [](HttpRequest* r) { Self(r)->Abort(); });

@@ -116,6 +116,14 @@ TEST_F(LuaValueTypesTest, ArithmeticAndHelpers) {
         {"local v = V3.New() v.x = 'a'", "!number expected, got string"},
         {"return V3.Dot(V2.New(), V3.New())", "!VornEngine.Vector3 expected, got VornEngine.Vector2"},
         {"return V3.Dot(io.stdout, V3.New())", "!VornEngine.Vector3 expected, got userdata"},
+        // The metamethods called on values that are not ours, and a foreign value dressed in a copy
+        // of the metatable: errors or nil, never a read of foreign memory.
+        {"return getmetatable(V3.New()).__index(io.stdout, 'x')", "nil"},
+        {"getmetatable(V3.New()).__newindex(io.stdout, 'x', 1)", "!cannot set field 'x' of userdata"},
+        {"return getmetatable(V3.New()).__eq(io.stdout, V3.New())", "false"},
+        {"local mt = getmetatable(io.stdout) for k, v in pairs(getmetatable(V3.New())) do mt[k] = v end "
+         "return io.stdout.x",
+         "!VornEngine.Vector3 expected, got userdata"},
     };
     for (auto& c : cases) Expect(c.code, c.expected);
 }

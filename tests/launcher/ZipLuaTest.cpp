@@ -147,7 +147,8 @@ TEST_F(ZipLuaTest, DirectUnzipTakesATableForTheCallbackObject) {
          "tostring(ok) "
          ".. ' ' .. table.concat(log, ' ')",
          "false finish false"},
-        {"return host.ZipUtility.UnzipFile(archivePath, out, nil, 5)", "!bad argument #4 (ZipUtility.UnzipCallback expected, got number)"},
+        {"return host.ZipUtility.UnzipFile(archivePath, out, nil, 5)",
+         "!bad argument #4 (ZipUtility.UnzipCallback expected, got number)"},
         {"local f = io.open(archivePath, 'rb') f:close() return host.ZipUtility.UnzipFile(f, out)",
          "!closed file"},
     };
