@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/SceneObject.h"
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaClassTable.h"
@@ -358,6 +359,13 @@ TEST(LuaSurfaceTest, EveryClassAndMemberByItsExactName) {
     Launcher_param::launcher = nullptr;
     ZipHandle::launcher = nullptr;
     LauncherDownLoad::launcher = nullptr;
+
+    // The launcher's main-thread context runs a posted function in a later drain of the queue.
+    EXPECT_EQ(check("(function() g:GetComponent('Launcher').mainThread:Post(function() posted = true end) "
+                    "return posted end)()"),
+              "nil");
+    VornEngine::MainThread::Drain();
+    EXPECT_EQ(check("posted"), "true");
 
     // The answer set from Lua reaches the host and reads back live; a text that is no JSON calls
     // the failure callback.
