@@ -50,25 +50,7 @@ constexpr int kIdleWindowMs = 2;  // a poll that sees no progress this long ends
 }  // namespace
 
 const char* HttpRequestStateName(HttpRequestState state) {
-    switch (state) {
-        case HttpRequestState::Initial:
-            return "Initial";
-        case HttpRequestState::Queued:
-            return "Queued";
-        case HttpRequestState::Processing:
-            return "Processing";
-        case HttpRequestState::Finished:
-            return "Finished";
-        case HttpRequestState::Error:
-            return "Error";
-        case HttpRequestState::Aborted:
-            return "Aborted";
-        case HttpRequestState::ConnectionTimedOut:
-            return "ConnectionTimedOut";
-        case HttpRequestState::TimedOut:
-            return "TimedOut";
-    }
-    return "Unknown";
+    return NameOf(kHttpRequestStateNames, state);
 }
 
 // ---- HttpResponse ---------------------------------------------------------------------------

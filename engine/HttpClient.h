@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/AsyncOperation.h"
+#include "engine/EnumNames.h"
 
 namespace VornEngine {
 
@@ -34,8 +35,18 @@ enum class HttpRequestState {
     TimedOut
 };
 
-// "Initial", "Queued", "Processing", "Finished", "Error", "Aborted", "ConnectionTimedOut",
-// "TimedOut".
+inline constexpr EnumName<HttpRequestState> kHttpRequestStateNames[] = {
+    {HttpRequestState::Initial, "Initial"},
+    {HttpRequestState::Queued, "Queued"},
+    {HttpRequestState::Processing, "Processing"},
+    {HttpRequestState::Finished, "Finished"},
+    {HttpRequestState::Error, "Error"},
+    {HttpRequestState::Aborted, "Aborted"},
+    {HttpRequestState::ConnectionTimedOut, "ConnectionTimedOut"},
+    {HttpRequestState::TimedOut, "TimedOut"},
+};
+
+// The state's name from kHttpRequestStateNames.
 const char* HttpRequestStateName(HttpRequestState state);
 
 class HttpResponse {

@@ -1,6 +1,7 @@
-#include "host/Core.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/lua/LuaBinding.h"
+#include "engine/lua/LuaLiveMap.h"
 #include "host/Core.h"
 
 namespace ZVFwk::Core {
@@ -16,16 +17,20 @@ void BindCore(lua_State* L) {
                std::optional<std::string> asset_lab) { Core::Load(name, {}, cb, asset_lab.value_or("")); })
         .function("GetPlatformId", &Core::GetPlatformId)
         .function("GetUnicode", &Core::GetUnicode)
+        // A live table: a write to one member reaches the host's map.
         .staticProperty(
             "cache",
-            [] {
-                std::map<std::string, VornEngine::Object*> objects;
-                for (auto& [key, handle] : Core::cache) objects[key] = handle.get();
-                return objects;
+            [](RawState s) {
+                PushLiveMap(s.L, std::make_shared<LiveHandleMap<VornEngine::Object>>(&Core::cache));
+                return 1;
             },
-            [](std::map<std::string, VornEngine::Object*> objects) {
+            [](RawState s) {
+                // The cache given back to itself (a live table reads as empty when copied).
+                if (LiveMap* live = ToLiveMap(s.L, 1); live && live->source() == &Core::cache) return 0;
+                auto objects = Stack<std::map<std::string, VornEngine::Object*>>::Get(s.L, 1);
                 Core::cache.clear();
                 for (auto& [key, object] : objects) Core::cache[key] = object;
+                return 0;
             });
 }
 

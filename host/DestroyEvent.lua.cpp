@@ -1,4 +1,4 @@
-#include "host/DestroyEvent.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "host/DestroyEvent.h"

@@ -1,35 +1,13 @@
-#include "host/DownloadTask.lua.h"
+#include "host/HostBindings.h"
 
-#include "engine/HttpClient.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/DownloadTask.h"
 
 namespace Fwk::Util {
 
 using namespace VornEngine::Lua;
-using VornEngine::HttpRequest;
-using VornEngine::HttpRequestState;
 
 void BindDownloadTask(lua_State* L) {
-    Enum<int>(L, "VornEngine.HttpRequestState",
-              {{"Initial", static_cast<int>(HttpRequestState::Initial)},
-               {"Queued", static_cast<int>(HttpRequestState::Queued)},
-               {"Processing", static_cast<int>(HttpRequestState::Processing)},
-               {"Finished", static_cast<int>(HttpRequestState::Finished)},
-               {"Error", static_cast<int>(HttpRequestState::Error)},
-               {"Aborted", static_cast<int>(HttpRequestState::Aborted)},
-               {"ConnectionTimedOut", static_cast<int>(HttpRequestState::ConnectionTimedOut)},
-               {"TimedOut", static_cast<int>(HttpRequestState::TimedOut)}});
-
-    Class<HttpRequest>(L, "VornEngine.HttpRequest")
-        .property("state", [](HttpRequest* r) { return static_cast<int>(Self(r)->state()); })
-        .property(
-            "stateName",
-            [](HttpRequest* r) { return std::string(VornEngine::HttpRequestStateName(Self(r)->state())); })
-        .property("url", [](HttpRequest* r) { return Self(r)->url; })
-        .property("isDone", [](HttpRequest* r) { return Self(r)->isDone(); })
-        .method("Abort", [](HttpRequest* r) { Self(r)->Abort(); });
-
     Class<DownloadTask>(L, "Fwk.Util.DownloadTask")
         .field("URL", &DownloadTask::URL)
         .field("dir", &DownloadTask::dir)

@@ -1,7 +1,6 @@
-#include "host/Downloader.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/lua/LuaBinding.h"
-#include "host/DownloadTask.lua.h"
 #include "host/Downloader.h"
 
 namespace Fwk::Util {

@@ -1,4 +1,4 @@
-#include "host/Extension.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/Transform.h"
 #include "engine/lua/LuaBinding.h"

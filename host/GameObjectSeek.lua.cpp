@@ -1,4 +1,4 @@
-#include "host/GameObjectSeek.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "host/GameObjectSeek.h"
@@ -11,9 +11,7 @@ using VornEngine::SceneObject;
 void BindGameObjectSeek(lua_State* L) {
     // Records cross as copies, so that Lua reads them as the values they are.
     Class<GameObjectBind>(L, "ZVFwk.Core.GameObjectBind")
-        .property(
-            "gameObject", [](GameObjectBind* b) { return Self(b)->gameObject.get(); },
-            [](GameObjectBind* b, SceneObject* o) { Self(b)->gameObject = o; })
+        .field("gameObject", &GameObjectBind::gameObject)
         .field("name", &GameObjectBind::name)
         .field("compentName", &GameObjectBind::compentName);
 

@@ -1,30 +1,28 @@
 #include "host/Lua.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/SceneObject.h"
-#include "host/DestroyEvent.h"
-#include "host/LuaUIBehaveour.h"
-#include "host/LuaUIUpdateBehaveour.h"
+#include "engine/lua/ComponentFactory.h"
 
 namespace ZVFwk::Core {
 namespace {
 
-template <class T>
-VornEngine::Component* GetOrAdd(VornEngine::SceneObject* o) {
-    if (T* existing = o->GetComponent<T>()) return existing;
-    return o->AddComponent<T>();
-}
+// The lifecycle components that this operation attaches; the factory makes them.
+constexpr std::string_view kLifecycleComponents[] = {"ZVFwk.Core.LuaUIBehaveour", "ZVFwk.Core.DestroyEvent",
+                                                     "ZVFwk.Core.LuaUIUpdateBehaveour"};
 
 }  // namespace
 
 VornEngine::Component* Lua::AddComponent(VornEngine::SceneObject* gameobject, const std::string& name) {
     if (!gameobject || gameobject->IsDestroyed())
         throw std::invalid_argument("AddComponent: no scene object");
-    if (name == "ZVFwk.Core.LuaUIBehaveour") return GetOrAdd<LuaUIBehaveour>(gameobject);
-    if (name == "ZVFwk.Core.DestroyEvent") return GetOrAdd<DestroyEvent>(gameobject);
-    if (name == "ZVFwk.Core.LuaUIUpdateBehaveour") return GetOrAdd<LuaUIUpdateBehaveour>(gameobject);
-    return nullptr;
+    if (std::find(std::begin(kLifecycleComponents), std::end(kLifecycleComponents), name) ==
+        std::end(kLifecycleComponents))
+        return nullptr;
+    return VornEngine::Lua::ComponentFactory::GetOrAdd(gameobject, name);
 }
 
 }  // namespace ZVFwk::Core

@@ -13,7 +13,8 @@ class Lua {
 public:
     // `name` is "ZVFwk.Core.LuaUIBehaveour", "ZVFwk.Core.DestroyEvent" or
     // "ZVFwk.Core.LuaUIUpdateBehaveour" (exact): returns the object's component of that class,
-    // added when it has none. Any other name returns nullptr and changes nothing.
+    // added when it has none. Any other name returns nullptr and changes nothing. The
+    // components are made by the binding layer's component factory, which their bindings fill.
     static VornEngine::Component* AddComponent(VornEngine::SceneObject* gameobject, const std::string& name);
 };
 

@@ -1,4 +1,4 @@
-#include "host/Lua.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/SceneObject.h"
 #include "engine/lua/LuaBinding.h"

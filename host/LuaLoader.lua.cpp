@@ -1,4 +1,4 @@
-#include "host/LuaLoader.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "host/LuaLoader.h"
@@ -17,6 +17,13 @@ void BindLuaHost(lua_State* L) {
         .staticProperty(
             "RUN_LUA_PATH", [] { return ZVLuaEnv::RUN_LUA_PATH(); },
             [](std::string path) { ZVLuaEnv::RUN_LUA_PATH() = std::move(path); })
+        .function("Init", [] { ZVLuaEnv::Init(); })
+        .function("Start", [] { ZVLuaEnv::Start(); })
+        .function("QelEvent",
+                  [](std::string mod, std::string en, LuaTable param) { ZVLuaEnv::QelEvent(mod, en, param); })
+        .function("ResEvent",
+                  [](std::string mod, std::string en, std::string id) { ZVLuaEnv::ResEvent(mod, en, id); })
+        .function("LateUpdate", [](float dt) { ZVLuaEnv::LateUpdate(dt); })
         .function("SetSEnv", [] { ZVLuaEnv::SetSEnv(); });
 
     Class<LuaLoader>(L, "ZVFwk.Core.LuaLoader").function("loadstring", [](std::string name, LuaTable env) {

@@ -1,4 +1,4 @@
-#include "host/UILink.lua.h"
+#include "host/HostBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "host/UILink.h"
@@ -12,13 +12,9 @@ using VornEngine::SceneObject;
 void BindUILink(lua_State* L) {
     Class<BindUI>(L, "ZVFwk.Core.BindUI")
         .field("name", &BindUI::name)
-        .property(
-            "compentName", [](BindUI* b) { return Self(b)->compentName.get(); },
-            [](BindUI* b, Object* o) { Self(b)->compentName = o; })
+        .field("compentName", &BindUI::compentName)
         .field("desc", &BindUI::desc)
-        .property(
-            "gameObject", [](BindUI* b) { return Self(b)->gameObject.get(); },
-            [](BindUI* b, SceneObject* o) { Self(b)->gameObject = o; })
+        .field("gameObject", &BindUI::gameObject)
         // A table from component to text; destroyed components are left out.
         .property("coms",
                   [](RawState s) {

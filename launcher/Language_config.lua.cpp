@@ -1,4 +1,4 @@
-#include "launcher/Language_config.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Language_config.h"

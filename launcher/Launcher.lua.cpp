@@ -1,4 +1,7 @@
-#include "launcher/Launcher.lua.h"
+#include "launcher/LauncherBindings.h"
+
+#include <memory>
+#include <stdexcept>
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Launcher.h"
@@ -8,10 +11,16 @@ using namespace VornEngine;
 using namespace VornEngine::Lua;
 
 void BindLauncher(lua_State* L) {
+    // The context holds no state: Lua gets a copy of its own, which outlives the component.
+    Class<MainThreadContext>(L, "MainThreadContext")
+        .method("Post", [](MainThreadContext* c, std::function<void()> fn) {
+            if (!fn) throw std::invalid_argument("Post: a function is needed");
+            Self(c)->Post(std::move(fn));
+        });
     Class<Launcher>(L, "Launcher")
         .base<Component>()
-        .property(
-            "launcherUI", [](Launcher* l) { return Self(l)->launcherUI.get(); },
-            [](Launcher* l, LauncherUI* ui) { Self(l)->launcherUI = ui; })
-        .staticField("delaySecond", &Launcher::delaySecond);
+        .field("launcherUI", &Launcher::launcherUI)
+        .staticField("delaySecond", &Launcher::delaySecond)
+        .property("mainThread",
+                  [](Launcher* l) { return std::make_shared<MainThreadContext>(Self(l)->mainThread); });
 }

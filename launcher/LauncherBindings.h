@@ -1,6 +1,23 @@
 #pragma once
-// The Lua surface of the launcher folder.
+// The Lua surface of the launcher folder: one binder per class, each beside its class in
+// <Class>.lua.cpp, and the registration that runs them all.
 #include <lua.hpp>
 
-// Binds the launcher's parameters, view, component and download queue into L.
+// Binds the launcher's parameters, view, component, download queue and unzip into L.
 void RegisterLauncherBindings(lua_State* L);
+
+void BindLanguage_config(lua_State* L);   // every built-in launcher text by name
+void BindLauncher(lua_State* L);          // Launcher and its main-thread context
+void BindLauncherDownLoad(lua_State* L);  // LauncherDownLoad and its queue items
+void BindLauncherSpine(lua_State* L);     // LauncherSpine
+// LauncherTool. loadLocalData takes the component to run its routine on:
+// LauncherTool.loadLocalData(component, cb).
+void BindLauncherTool(lua_State* L);
+void BindLauncherUI(lua_State* L);      // LauncherUI
+void BindLauncher_param(lua_State* L);  // Launcher_param; its JSON maps are live tables
+void BindParam_config(lua_State* L);    // Param_config
+// ZipHandle and its ZipParam; the unzip callbacks reach Lua on the main thread.
+void BindZipHandle(lua_State* L);
+// ZipUtility, its UnzipCallback and the archive entries; a Lua table may stand in for the
+// callback object.
+void BindZipUtility(lua_State* L);

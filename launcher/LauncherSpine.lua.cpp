@@ -1,4 +1,4 @@
-#include "launcher/LauncherSpine.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/LauncherSpine.h"
@@ -7,9 +7,5 @@ using namespace VornEngine;
 using namespace VornEngine::Lua;
 
 void BindLauncherSpine(lua_State* L) {
-    Class<LauncherSpine>(L, "LauncherSpine")
-        .base<Component>()
-        .property(
-            "spine", [](LauncherSpine* s) { return Self(s)->spine.get(); },
-            [](LauncherSpine* s, SkeletonPlayer* a) { Self(s)->spine = a; });
+    Class<LauncherSpine>(L, "LauncherSpine").base<Component>().field("spine", &LauncherSpine::spine);
 }

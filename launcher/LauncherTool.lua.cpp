@@ -1,16 +1,17 @@
-#include "launcher/LauncherTool.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/Component.h"
 #include "engine/lua/LuaBinding.h"
+#include "engine/lua/LuaJson.h"
+#include "engine/lua/LuaLiveMap.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherTool.h"
-#include "launcher/Launcher_param.lua.h"
 
 using namespace VornEngine::Lua;
 
 void BindLauncherTool(lua_State* L) {
     Class<LauncherTool>(L, "LauncherTool")
-        .staticProperty("launcher", [] { return LauncherTool::launcher; })
+        .staticField("launcher", &LauncherTool::launcher)
         .staticField("platformWin", &LauncherTool::platformWin)
         .staticField("platformAndroid", &LauncherTool::platformAndroid)
         .staticField("platformIos", &LauncherTool::platformIos)
@@ -28,7 +29,7 @@ void BindLauncherTool(lua_State* L) {
         .staticProperty(
             "localParam",
             [](RawState s) {
-                PushJsonValue(s.L, LauncherTool::localParam);
+                PushLiveJson(s.L, &LauncherTool::localParam);
                 return 1;
             },
             [](RawState s) {

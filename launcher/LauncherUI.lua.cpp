@@ -1,4 +1,4 @@
-#include "launcher/LauncherUI.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/LauncherUI.h"
@@ -6,34 +6,22 @@
 using namespace VornEngine;
 using namespace VornEngine::Lua;
 
-namespace {
-
-// A widget field as a read-write property of the view.
-template <class W>
-void Widget(Class<LauncherUI>& cls, const char* name, Handle<W> LauncherUI::*field) {
-    cls.property(
-        name, [field](LauncherUI* ui) { return (Self(ui)->*field).get(); },
-        [field](LauncherUI* ui, W* widget) { Self(ui)->*field = widget; });
-}
-
-}  // namespace
-
 void BindLauncherUI(lua_State* L) {
     Class<LauncherUI> cls(L, "LauncherUI");
     cls.base<Component>();
-    Widget(cls, "tipText", &LauncherUI::tipText);
-    Widget(cls, "progressText", &LauncherUI::progressText);
-    Widget(cls, "proText", &LauncherUI::proText);
-    Widget(cls, "speed_text", &LauncherUI::speed_text);
-    Widget(cls, "progressImg", &LauncherUI::progressImg);
-    Widget(cls, "dialogTitleText", &LauncherUI::dialogTitleText);
-    Widget(cls, "dialogContentText", &LauncherUI::dialogContentText);
-    Widget(cls, "dialogObj", &LauncherUI::dialogObj);
-    Widget(cls, "cancel_btn", &LauncherUI::cancel_btn);
-    Widget(cls, "ok_btn", &LauncherUI::ok_btn);
-    Widget(cls, "videoPlayer", &LauncherUI::videoPlayer);
-    Widget(cls, "btngo", &LauncherUI::btngo);
-    Widget(cls, "btnclead", &LauncherUI::btnclead);
+    cls.field("tipText", &LauncherUI::tipText);
+    cls.field("progressText", &LauncherUI::progressText);
+    cls.field("proText", &LauncherUI::proText);
+    cls.field("speed_text", &LauncherUI::speed_text);
+    cls.field("progressImg", &LauncherUI::progressImg);
+    cls.field("dialogTitleText", &LauncherUI::dialogTitleText);
+    cls.field("dialogContentText", &LauncherUI::dialogContentText);
+    cls.field("dialogObj", &LauncherUI::dialogObj);
+    cls.field("cancel_btn", &LauncherUI::cancel_btn);
+    cls.field("ok_btn", &LauncherUI::ok_btn);
+    cls.field("videoPlayer", &LauncherUI::videoPlayer);
+    cls.field("btngo", &LauncherUI::btngo);
+    cls.field("btnclead", &LauncherUI::btnclead);
     cls.method("showDialog",
                [](LauncherUI* ui, std::string title, std::string content, std::function<void()> ok,
                   std::function<void()> cancel, float clickDelay) {

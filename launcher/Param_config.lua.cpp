@@ -1,4 +1,4 @@
-#include "launcher/Param_config.lua.h"
+#include "launcher/LauncherBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Param_config.h"

@@ -1,4 +1,4 @@
-#include "platform/Crypt.lua.h"
+#include "platform/PlatformBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "platform/Crypt.h"

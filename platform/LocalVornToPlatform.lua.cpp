@@ -1,4 +1,4 @@
-#include "platform/LocalVornToPlatform.lua.h"
+#include "platform/PlatformBindings.h"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "platform/PlatformToVorn.lua.h"
+#include "platform/PlatformBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "platform/PlatformToVorn.h"

@@ -1,4 +1,4 @@
-#include "platform/SocketClient.lua.h"
+#include "platform/PlatformBindings.h"
 
 #include "engine/lua/LuaBinding.h"
 #include "platform/SocketClient.h"

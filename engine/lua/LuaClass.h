@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/EnumNames.h"
+#include "engine/SceneObject.h"
+#include "engine/lua/ComponentFactory.h"
 #include "engine/lua/LuaClassTable.h"
 #include "engine/lua/LuaFunctionBinding.h"
 
@@ -23,6 +26,11 @@ public:
             info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
             RegisterEngineClass(typeid(T), &info);
         }
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T> &&
+                      std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            ComponentFactory::Register(
+                info.name, [](SceneObject* o) -> Component* { return o->GetComponent<T>(); },
+                [](SceneObject* o) -> Component* { return o->AddComponent<T>(); });
         PushClassMetatable(L_, &info);
         lua_pushstring(L_, info.name.c_str());
         lua_setfield(L_, -2, "__name");
@@ -58,6 +66,14 @@ public:
         return *this;
     }
 
+    // A handle to an engine object reads as the object, or nil once it is destroyed.
+    template <class V>
+    Class& field(const std::string& name, Handle<V> T::*member) {
+        return property(
+            name, [member](T* self) -> V* { return (Self(self)->*member).get(); },
+            [member](T* self, V* v) { Self(self)->*member = v; });
+    }
+
     template <class V>
     Class& field(const std::string& name, V T::*member) {
         return property(
@@ -78,6 +94,12 @@ public:
             lua_pop(L_, 1);
         }
         return *this;
+    }
+
+    template <class V>
+    Class& staticField(const std::string& name, Handle<V>* variable) {
+        return staticProperty(
+            name, [variable]() -> V* { return variable->get(); }, [variable](V* v) { *variable = v; });
     }
 
     template <class V>
@@ -120,6 +142,18 @@ void Enum(lua_State* L, const std::string& dottedName,
     for (auto& [name, value] : members) {
         lua_pushstring(L, name);
         lua_pushinteger(L, static_cast<lua_Integer>(value));
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+// An enumeration from its table of names (engine/EnumNames.h), so that its names are written once.
+template <class E, size_t N>
+void Enum(lua_State* L, const std::string& dottedName, const EnumName<E> (&table)[N]) {
+    PushClassTable(L, dottedName);
+    for (const auto& entry : table) {
+        lua_pushstring(L, entry.name);
+        lua_pushinteger(L, static_cast<lua_Integer>(entry.value));
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);

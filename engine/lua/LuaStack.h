@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,12 +23,14 @@
 #include "engine/lua/LuaError.h"
 #include "engine/lua/LuaObject.h"
 #include "engine/lua/LuaRef.h"
+#include "engine/lua/LuaValue.h"
 
 namespace VornEngine::Lua {
 
 // The name of the value at idx in error messages: a host object's class, else its Lua type.
 inline const char* ValueTypeName(lua_State* L, int idx) {
     if (Box* box = ToBox(L, idx); box && box->cls && !box->cls->name.empty()) return box->cls->name.c_str();
+    if (const ValueTypeInfo* v = ValueTypeOf(L, idx); v && !v->name.empty()) return v->name.c_str();
     return luaL_typename(L, idx);
 }
 
@@ -234,6 +237,40 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
         auto& n = InfoOf<std::remove_const_t<T>>().name;
         return n.empty() ? "host object" : n.c_str();
     }
+};
+
+// The engine's value types cross as copies.
+template <class T>
+struct Stack<T, std::enable_if_t<IsValueType<T>::value>> {
+    static void Push(lua_State* L, const T& v) { new (NewValue(L, ValueInfoOf<T>())) T(v); }
+    static T Get(lua_State* L, int i) {
+        void* p = ToValue(L, i, ValueInfoOf<T>());
+        if (!p) throw ArgError(L, i, Name());
+        return *static_cast<const T*>(p);
+    }
+    static bool Is(lua_State* L, int i) { return ToValue(L, i, ValueInfoOf<T>()) != nullptr; }
+    static const char* Name() {
+        const std::string& n = ValueInfoOf<T>()->name;
+        return n.empty() ? "value" : n.c_str();
+    }
+};
+
+template <class T>
+struct Stack<ValueRef<T>> {
+    static ValueRef<T> Get(lua_State* L, int i) {
+        void* p = ToValue(L, i, ValueInfoOf<T>());
+        if (!p) throw ArgError(L, i, Stack<T>::Name());
+        return {static_cast<T*>(p)};
+    }
+    static bool Is(lua_State* L, int i) { return Stack<T>::Is(L, i); }
+};
+
+// A handle crosses as its object: nil once the object is destroyed.
+template <class T>
+struct Stack<Handle<T>> {
+    static void Push(lua_State* L, const Handle<T>& h) { PushObject(L, h.get()); }
+    static Handle<T> Get(lua_State* L, int i) { return Handle<T>(Stack<T*>::Get(L, i)); }
+    static bool Is(lua_State* L, int i) { return Stack<T*>::Is(L, i); }
 };
 
 template <class T>

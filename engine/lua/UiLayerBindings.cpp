@@ -1,4 +1,4 @@
-#include "engine/lua/UiLayerBindings.h"
+#include "engine/lua/EngineBindings.h"
 
 #include <tuple>
 #include <vector>
@@ -218,7 +218,7 @@ void BindEvents(lua_State* L) {
         .method("ClearEntries", [](EventTrigger* t) { Self(t)->triggers.clear(); });
 }
 
-void BindWidgets(lua_State* L) {
+void BindLayerWidgets(lua_State* L) {
     Class<ScrollRect>(L, "VornEngine.UI.ScrollRect")
         .base<Component>()
         .property(
@@ -375,7 +375,7 @@ void BindServices(lua_State* L) {
 void BindUiLayer(lua_State* L) {
     BindRectangles(L);
     BindEvents(L);
-    BindWidgets(L);
+    BindLayerWidgets(L);
     BindServices(L);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/lua/WidgetBindings.h"
+#include "engine/lua/EngineBindings.h"
 
 #include "engine/Button.h"
 #include "engine/Image.h"

@@ -14,7 +14,6 @@
 #include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
-#include "engine/lua/WidgetBindings.h"
 
 namespace VornEngine {
 namespace {
@@ -46,8 +45,7 @@ TEST_F(EventTest, AThrowingSubscriberIsLoggedAndTheOthersStillRun) {
 
 TEST_F(EventTest, ALuaListenerThatRaisesDoesNotStopTheButtonsOtherListeners) {
     Lua::LuaState lua;
-    Lua::BindEngine(lua);
-    Lua::BindWidgets(lua);
+    Lua::RegisterEngineBindings(lua);
     auto* button = SceneObject::Create("button")->AddComponent<Button>();
     Engine::Get().Step(0);
     Lua::Push(lua, button);

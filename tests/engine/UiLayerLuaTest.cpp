@@ -17,8 +17,6 @@
 #include "engine/Slider.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
-#include "engine/lua/UiLayerBindings.h"
-#include "engine/lua/WidgetBindings.h"
 
 namespace VornEngine {
 namespace {
@@ -28,9 +26,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Lua::BindEngine(lua);
-        Lua::BindWidgets(lua);
-        Lua::BindUiLayer(lua);
+        Lua::RegisterEngineBindings(lua);
         Screen::SetWidth(750);
         Screen::SetHeight(1334);
         auto* canvasObject = SceneObject::Create("canvas");

@@ -11,7 +11,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Core.h"
-#include "host/Core.lua.h"
+#include "host/HostBindings.h"
 
 using namespace VornEngine;
 using namespace VornEngine::Lua;
@@ -97,6 +97,18 @@ TEST_F(CoreTest, CacheIsATableThatForgetsDestroyedObjects) {
     lua.DoString("host.VornEngine.Object.Destroy(g)");
     Engine::Get().Step(0.1f);
     EXPECT_EQ(Eval("return tostring(C.cache.a)"), "nil");
+}
+
+TEST_F(CoreTest, CacheIsLiveBothWays) {
+    // Each read used to build a copy: a write to one member was lost.
+    lua.DoString("g = host.VornEngine.SceneObject.New('one') C.cache.one = g");
+    ASSERT_EQ(ZVFwk::Core::Core::cache.count("one"), 1u);
+    EXPECT_EQ(ZVFwk::Core::Core::cache.at("one").get(), VornEngine::SceneObject::Find("one"));
+    ZVFwk::Core::Core::cache["two"] = VornEngine::SceneObject::Create("two");
+    EXPECT_EQ(Eval("local cache = C.cache return cache.two.name .. tostring(cache.one == g)"), "twotrue");
+    lua.DoString("C.cache.one = nil C.cache = C.cache");
+    EXPECT_EQ(ZVFwk::Core::Core::cache.count("one"), 0u);
+    EXPECT_EQ(ZVFwk::Core::Core::cache.size(), 1u) << "the cache given back to itself was emptied";
 }
 
 }  // namespace

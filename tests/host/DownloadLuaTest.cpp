@@ -12,7 +12,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Downloader.h"
-#include "host/Downloader.lua.h"
+#include "host/HostBindings.h"
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/TempFolder.h"
 

@@ -9,7 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
-#include "host/Extension.lua.h"
+#include "host/HostBindings.h"
 #include "host/LuaSourceCipher.h"
 
 using namespace VornEngine;

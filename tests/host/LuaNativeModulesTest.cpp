@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Json.h"
+#include "engine/lua/LuaLiveMap.h"
 #include "host/LuaNativeModules.h"
 
 namespace gpb = google::protobuf;
@@ -111,6 +113,22 @@ TEST_F(LuaNativeModulesTest, JsonRoundTripsTablesFromLua) {
         assert(json.decode('{"a":null}').a == json.null)
     )"),
               "");
+}
+
+TEST_F(LuaNativeModulesTest, JsonEncodesALiveHostTableAsItsValue) {
+    // A live table holds nothing raw: the encoder alone would write it as an empty table.
+    static VornEngine::JsonValue value = *VornEngine::Json::Parse(R"({"a":1,"b":[1,2]})");
+    VornEngine::Lua::PushLiveJson(lua.L, &value);
+    lua_setglobal(lua.L, "live");
+    EXPECT_EQ(Run(R"(
+        local t = json.decode(json.encode(live))
+        assert(t.a == 1 and #t.b == 2 and t.b[2] == 2, json.encode(live))
+        live.a = 2
+        assert(json.decode(json.encode(live)).a == 2)
+        assert(json.encode({1}) == '[1]')
+    )"),
+              "");
+    EXPECT_EQ(value.at("a").asInteger(), 2);
 }
 
 TEST_F(LuaNativeModulesTest, JsonDecodeOfBadTextRaises) {

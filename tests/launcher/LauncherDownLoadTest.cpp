@@ -18,9 +18,8 @@
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Language_config.h"
 #include "launcher/Launcher.h"
-#include "launcher/Launcher.lua.h"
+#include "launcher/LauncherBindings.h"
 #include "launcher/LauncherDownLoad.h"
-#include "launcher/LauncherDownLoad.lua.h"
 #include "launcher/LauncherUI.h"
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/TempFolder.h"
@@ -395,6 +394,24 @@ TEST_F(LauncherDownLoadTest, TheScriptsQueueItemsAndDownload) {
     }));
     lua.DoString("assert(item_done)");
     EXPECT_EQ(VornTest::ReadFile(data / "lua.bin"), "from lua");
+    // The queue reads back as its items, and the watchdog and the list GET are there by name.
+    lua.DoString(R"(
+        local list = host.LauncherDownLoad.down_ex_list
+        assert(#list == 1 and list[1].name == "lua.bin" and list[1].size == 5000000000)
+        host.LauncherDownLoad.Update()
+        host.LauncherDownLoad.requestHttp(url, function(request, response)
+            got = response.data .. " " .. request.stateName .. " " .. tostring(response.isSuccess)
+        end)
+    )");
+    ASSERT_TRUE(Pump([&] {
+        lua_getglobal(lua, "got");
+        bool done = lua_isstring(lua, -1);
+        lua_pop(lua, 1);
+        return done;
+    }));
+    lua.DoString("assert(got == 'from lua Finished true', got)");
+    lua.DoString("host.LauncherDownLoad.down_ex_list = {}");
+    EXPECT_TRUE(LauncherDownLoad::down_ex_list.empty());
     LauncherDownLoad::down_ex_list.clear();  // drop the Lua callbacks before the state closes
 }
 

@@ -14,12 +14,10 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "host/Downloader.h"
+#include "launcher/LauncherBindings.h"
 #include "launcher/LauncherTool.h"
-#include "launcher/LauncherTool.lua.h"
 #include "launcher/Launcher_param.h"
-#include "launcher/Launcher_param.lua.h"
 #include "launcher/Param_config.h"
-#include "launcher/Param_config.lua.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -239,6 +237,20 @@ TEST_F(LauncherParamLuaTest, ScriptsWriteThroughToTheHost) {
     EXPECT_EQ(Launcher_param::onlineParamDic.at("ver").ToText(), "v1_2");
     EXPECT_EQ(Launcher_param::onlineParamDic.at("n").asInteger(), 3);
     EXPECT_EQ(Launcher_param::onlineParamDic.at("list").ToText(), R"(["a","b"])");
+
+    // The maps are live: a write to one member reaches the host, and the host's change is read.
+    lua_.DoString(
+        "host.Launcher_param.onlineParamDic.ver = 'v1_3' host.Launcher_param.onlineParamDic.list[3] = 'c'");
+    EXPECT_EQ(Launcher_param::onlineParamDic.at("ver").ToText(), "v1_3");
+    EXPECT_EQ(Launcher_param::onlineParamDic.at("list").ToText(), R"(["a","b","c"])");
+    Launcher_param::onlineParamDic_urls = *VornEngine::Json::Parse(R"({"game_ver":"g1"})");
+    lua_.DoString(
+        "host.Launcher_param.onlineParamDic_urls.game_ver = 'g2' "
+        "host.Launcher_param.onlineParamDic_versions = {} host.Launcher_param.onlineParamDic_versions.a = 1");
+    EXPECT_EQ(Launcher_param::onlineParamDic_urls.at("game_ver").ToText(), "g2");
+    EXPECT_EQ(Launcher_param::onlineParamDic_versions.at("a").asInteger(), 1);
+    Launcher_param::onlineParamDic_urls = VornEngine::JsonValue();
+    Launcher_param::onlineParamDic_versions = VornEngine::JsonValue();
 
     VornTest::WriteFile(package_ + "/Param_config.json", R"({"apk_ver":"12"})");
     auto* go = VornEngine::SceneObject::Create("launcher");

@@ -9,8 +9,8 @@
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Language_config.h"
 #include "launcher/LauncherUI.h"
+#include "platform/PlatformBindings.h"
 #include "platform/PlatformToVorn.h"
-#include "platform/PlatformToVorn.lua.h"
 
 using namespace VornEngine;
 using Qel::SDK::PlatformToVorn;
