@@ -1,6 +1,6 @@
 #include "app/Scenes.h"
 
-#include "assets/Bindings.h"
+#include "assets/AssetsBindings.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/lua/LuaModules.h"
@@ -12,6 +12,7 @@
 #include "platform/LocalVornToPlatform.h"
 #include "platform/PlatformBindings.h"
 #include "platform/PlatformToVorn.h"
+#include "ui/UiBindings.h"
 
 namespace VornPlayer {
 
@@ -37,6 +38,7 @@ void RegisterLuaSurface() {
     Lua::LuaBinders::Add(&RegisterPlatformBindings);
     Lua::LuaBinders::Add(&RegisterLauncherBindings);
     Lua::LuaBinders::Add(&RegisterAssetsBindings);
+    Lua::LuaBinders::Add(&RegisterUiBindings);
 }
 
 }  // namespace VornPlayer

@@ -1,5 +1,5 @@
 #include "assets/AsyncJust.h"
-#include "assets/Bindings.h"
+#include "assets/AssetsBindings.h"
 #include "engine/lua/LuaBinding.h"
 
 using namespace VornEngine::Lua;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/ABConf.h"
-#include "assets/Bindings.h"
+#include "assets/AssetsBindings.h"
 #include "assets/EditLoadCheck.h"
 #include "engine/Application.h"
 #include "engine/AssetUpload.h"

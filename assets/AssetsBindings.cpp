@@ -1,4 +1,4 @@
-#include "assets/Bindings.h"
+#include "assets/AssetsBindings.h"
 
 void RegisterAssetsBindings(lua_State* L) {
     BindABConf(L);

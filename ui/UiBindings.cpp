@@ -1,0 +1,3 @@
+#include "ui/UiBindings.h"
+
+void RegisterUiBindings(lua_State*) {}

@@ -1,0 +1,7 @@
+#pragma once
+// The Lua surface of the ui folder: one binder per component, each beside its class in
+// <Class>.lua.cpp, and the registration that runs them all.
+#include <lua.hpp>
+
+// Binds every UI component of the system into L.
+void RegisterUiBindings(lua_State* L);
