@@ -22,21 +22,15 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "tests/testkit/TempFolder.h"
 
 namespace VornEngine {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using VornTest::ReadFile;
+using VornTest::WriteFile;
 
 // A store in the current data folder with enough rows to span many pages, saved and closed.
 void WriteLargeStore() {

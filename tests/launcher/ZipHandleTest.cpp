@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "tests/launcher/ZipTestArchive.h"
+#include "tests/testkit/TempFolder.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ using VornEngine::LogType;
 using VornEngine::MainThread;
 using Bytes = std::vector<uint8_t>;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using VornTest::ReadFile;
 
 using VornTest::LibZip;
 

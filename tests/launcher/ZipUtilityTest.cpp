@@ -24,6 +24,7 @@
 
 #include "engine/Log.h"
 #include "tests/launcher/ZipTestArchive.h"
+#include "tests/testkit/TempFolder.h"
 
 namespace {
 
@@ -33,20 +34,8 @@ using VornEngine::LogType;
 using Bytes = std::vector<uint8_t>;
 using Tree = std::map<std::string, std::string>;  // relative path -> contents; folders end in "/"
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
+using VornTest::ReadFile;
+using VornTest::WriteFile;
 
 // Every file and folder below `root` (symbolic links are listed by their own name with "->").
 Tree ReadTree(const fs::path& root) {
