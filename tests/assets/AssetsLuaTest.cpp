@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 using namespace VornEngine;
@@ -19,7 +20,7 @@ using namespace VornEngine::Lua;
 
 namespace {
 
-class AssetsLuaTest : public ::testing::Test {
+class AssetsLuaTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -37,15 +38,7 @@ protected:
         AssetUpload::Reset();
         Engine::Reset();
     }
-    std::string Eval(const std::string& body) {
-        lua.DoString("__r = tostring(((function() " + body + " end)()))");
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
     VornTest::TempFolder tmp;
-    LuaState lua;
     std::vector<std::string> logs;
 };
 

@@ -14,6 +14,7 @@
 #include "host/Downloader.h"
 #include "host/HostBindings.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -50,13 +51,7 @@ protected:
         lua_pushlstring(lua_, value.data(), value.size());
         lua_setglobal(lua_, name);
     }
-    std::string Eval(const std::string& expr) {
-        lua_.DoString("__r = tostring(" + expr + ")");
-        lua_getglobal(lua_, "__r");
-        std::string r = lua_tostring(lua_, -1);
-        lua_pop(lua_, 1);
-        return r;
-    }
+    std::string Eval(const std::string& expr) { return VornTest::LuaEval(lua_, "return " + expr); }
     bool WaitFor(const std::string& expr) {
         return StepUntil([&] { return Eval(expr) == "true"; });
     }

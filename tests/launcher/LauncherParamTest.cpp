@@ -18,6 +18,7 @@
 #include "launcher/LauncherTool.h"
 #include "launcher/Launcher_param.h"
 #include "launcher/Param_config.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -184,13 +185,7 @@ protected:
         BindLauncherTool(lua_);
         BindParam_config(lua_);
     }
-    std::string Eval(const std::string& body) {
-        lua_.DoString("__r = tostring(((function() " + body + " end)()))");
-        lua_getglobal(lua_, "__r");
-        std::string r = lua_tostring(lua_, -1);
-        lua_pop(lua_, 1);
-        return r;
-    }
+    std::string Eval(const std::string& body) { return VornTest::LuaEval(lua_, body); }
     VornEngine::Lua::LuaState lua_;
 };
 
