@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
@@ -28,7 +29,7 @@ protected:
         ABConf::Reset();
         EditLoadCheck::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         Application::SetProjectDataPath(tmp.str());
         RegisterAssetsBindings(lua);
     }

@@ -22,6 +22,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace VornEngine {
@@ -70,9 +71,7 @@ protected:
         dir_ = pattern;
         Application::SetWritableDataPath(dir_.string());
         Preferences::SetBusyTimeout(kBusyTimeout);
-        logId_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Error) errors_.push_back(message);
-        });
+        logId_ = VornTest::CaptureLog(errors_, {LogType::Error});
     }
 
     void TearDown() override {

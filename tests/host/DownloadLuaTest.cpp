@@ -14,6 +14,7 @@
 #include "host/Downloader.h"
 #include "host/HostBindings.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
@@ -27,10 +28,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        logId_ = VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType t) {
-                if (t == VornEngine::LogType::Exception) exceptions_.push_back(m);
-            });
+        logId_ = VornTest::CaptureLog(exceptions_, {VornEngine::LogType::Exception});
         VornTest::WriteFile(srv_ / "a.bin", std::string(50'000, 'a'));
         server_ = std::make_unique<VornTest::HttpTestServer>(srv_.str());
         Fwk::Util::Downloader::ResetTypes();

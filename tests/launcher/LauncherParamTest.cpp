@@ -18,6 +18,7 @@
 #include "launcher/LauncherTool.h"
 #include "launcher/Launcher_param.h"
 #include "launcher/Param_config.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
@@ -53,10 +54,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        logId_ = VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType t) {
-                if (t == VornEngine::LogType::Error) errors_.push_back(m);
-            });
+        logId_ = VornTest::CaptureLog(errors_, {VornEngine::LogType::Error});
         data_ = tmp_ / "data";
         package_ = tmp_ / "my package/StreamingAssets";
         fs::create_directories(package_);

@@ -17,6 +17,7 @@
 #include "launcher/Launcher.h"
 #include "launcher/LauncherUI.h"
 #include "tests/testkit/LauncherSceneFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 
@@ -27,9 +28,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType type) {
-            if (type == LogType::Error || type == LogType::Exception) errors.push_back(m);
-        });
+        VornTest::CaptureLog(errors, {LogType::Error, LogType::Exception});
         StartLauncherScene();
     }
     void TearDown() override { Engine::Reset(); }

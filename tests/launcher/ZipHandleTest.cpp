@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "tests/launcher/ZipTestArchive.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -78,9 +79,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         Log::SetEcho(false);
-        logId = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error) errors.push_back(m);
-        });
+        logId = VornTest::CaptureLog(errors, {LogType::Error});
     }
     void TearDown() override {
         ZipHandle::JoinAll();

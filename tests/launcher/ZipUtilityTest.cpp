@@ -24,6 +24,7 @@
 
 #include "engine/Log.h"
 #include "tests/launcher/ZipTestArchive.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -185,9 +186,7 @@ protected:
         fs::create_directories(dir / "archives");
         box = dir / "box";
         Log::SetEcho(false);
-        logId = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            (t == LogType::Warning ? warnings : errors).push_back(m);
-        });
+        logId = VornTest::CaptureLog(warnings, LogType::Warning, errors);
     }
     void TearDown() override {
         Log::Unsubscribe(logId);
