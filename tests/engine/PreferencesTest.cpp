@@ -66,9 +66,6 @@ protected:
     void SetUp() override {
         Preferences::Close();
         Log::SetEcho(false);
-        std::string pattern = (fs::temp_directory_path() / "vorn-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         Application::SetWritableDataPath(dir_.string());
         Preferences::SetBusyTimeout(kBusyTimeout);
         logId_ = VornTest::CaptureLog(errors_, {LogType::Error});
@@ -79,13 +76,12 @@ protected:
         Preferences::SetBusyTimeout(Preferences::kDefaultBusyTimeout);
         Log::Unsubscribe(logId_);
         Log::SetEcho(true);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     fs::path file() const { return dir_ / Preferences::kFileName; }
 
-    fs::path dir_;
+    VornTest::TempFolder tmp_;
+    fs::path dir_ = tmp_.path();
     int logId_ = 0;
     std::vector<std::string> errors_;
 };

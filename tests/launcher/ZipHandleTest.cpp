@@ -74,10 +74,6 @@ class ZipHandleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         VornEngine::Engine::Get();
-        dir = fs::temp_directory_path() / ("vorn-ziphandle-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Log::SetEcho(false);
         logId = VornTest::CaptureLog(errors, {LogType::Error});
     }
@@ -85,7 +81,6 @@ protected:
         ZipHandle::JoinAll();
         MainThread::Drain();
         Log::Unsubscribe(logId);
-        fs::remove_all(dir);
     }
 
     // Joins the workers and delivers what they logged.
@@ -101,7 +96,8 @@ protected:
         return path;
     }
 
-    fs::path dir;
+    VornTest::TempFolder tmp;
+    fs::path dir = tmp.path();
     int logId = 0;
     std::vector<std::string> errors;
 };

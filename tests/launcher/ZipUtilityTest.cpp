@@ -180,18 +180,12 @@ std::vector<std::string> EntryNames(const fs::path& archive) {
 class ZipUtilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-zip-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "archives");
         box = dir / "box";
         Log::SetEcho(false);
         logId = VornTest::CaptureLog(warnings, LogType::Warning, errors);
     }
-    void TearDown() override {
-        Log::Unsubscribe(logId);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { Log::Unsubscribe(logId); }
 
     fs::path Archive(const std::string& name, const Bytes& bytes) {
         fs::path path = dir / "archives" / name;
@@ -212,7 +206,8 @@ protected:
         errors.clear();
     }
 
-    fs::path dir, box;
+    VornTest::TempFolder tmp;
+    fs::path dir = tmp.path(), box;
     int logId = 0;
     std::vector<std::string> warnings, errors;
 };
