@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
 namespace {
@@ -63,9 +64,8 @@ protected:
         Engine::Reset();
         Log::SetEcho(false);
         journal.clear();
-        Log::Subscribe([](const std::string& message, const std::string&, LogType type) {
-            if (type != LogType::Log) journal.push_back("log:" + message);
-        });
+        VornTest::CaptureLog(journal, {LogType::Error, LogType::Assert, LogType::Warning, LogType::Exception},
+                             "log:");
         object = SceneObject::Create("host");
         host = object->AddComponent<Host>();
     }

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
 namespace {
@@ -68,9 +69,7 @@ protected:
         Engine::Reset();
         Log::SetEcho(false);
         journal.clear();
-        Log::Subscribe([](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Error) journal.push_back("error:" + message);
-        });
+        VornTest::CaptureLog(journal, {LogType::Error}, "error:");
         SceneManager::RegisterScene("next", [] { MakeProbed("n"); });
     }
     void TearDown() override { Engine::Reset(); }
