@@ -25,8 +25,7 @@ protected:
         Engine::Reset();
         Log::SetEcho(false);
         ZVFwk::Core::Core::cache.clear();
-        BindEngine(lua);
-        ZVFwk::Core::BindCore(lua);
+        Bind({BindEngine, ZVFwk::Core::BindCore});
         lua.DoString("C = host.ZVFwk.Core.Core");
     }
     void TearDown() override {

@@ -32,8 +32,7 @@ protected:
         VornTest::WriteFile(srv_ / "a.bin", std::string(50'000, 'a'));
         server_ = std::make_unique<VornTest::HttpTestServer>(srv_.str());
         Fwk::Util::Downloader::ResetTypes();
-        VornEngine::Lua::BindEngine(lua_);
-        Fwk::Util::BindDownloader(lua_);
+        VornTest::ApplyBinders(lua_, {VornEngine::Lua::BindEngine, Fwk::Util::BindDownloader});
         lua_.DoString("D = host.Fwk.Util.Downloader log = {}");
         Set("URL", server_->Url("a.bin"));
         Set("DIR", dst_.str());

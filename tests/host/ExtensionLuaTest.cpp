@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        BindEngine(lua);
-        ZVFwk::Core::BindExtension(lua);
+        Bind({BindEngine, ZVFwk::Core::BindExtension});
         lua.DoString("E = host.ZVFwk.Core.Extension");
     }
     void TearDown() override { Engine::Reset(); }

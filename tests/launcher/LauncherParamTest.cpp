@@ -178,10 +178,8 @@ class LauncherParamLuaTest : public LauncherParamTest {
 protected:
     void SetUp() override {
         LauncherParamTest::SetUp();
-        VornEngine::Lua::BindEngine(lua_);
-        BindLauncher_param(lua_);
-        BindLauncherTool(lua_);
-        BindParam_config(lua_);
+        VornTest::ApplyBinders(
+            lua_, {VornEngine::Lua::BindEngine, BindLauncher_param, BindLauncherTool, BindParam_config});
     }
     std::string Eval(const std::string& body) { return VornTest::LuaEval(lua_, body); }
     VornEngine::Lua::LuaState lua_;

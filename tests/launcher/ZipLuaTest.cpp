@@ -30,8 +30,7 @@ protected:
     void SetUp() override {
         Engine::Get();
         Log::SetEcho(false);
-        RegisterEngineBindings(lua);
-        RegisterLauncherBindings(lua);
+        Bind({RegisterEngineBindings, RegisterLauncherBindings});
         Class<Probe>(lua, "Test.Thread").function("OnMain", [] { return MainThread::IsMainThread(); });
         auto bytes = VornTest::LibZip({{"a/", ""}, {"a/one.txt", "1"}, {"two.txt", "22"}});
         archive = std::string(bytes.begin(), bytes.end());
