@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/Journal.h"
 #include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
@@ -22,9 +23,7 @@ namespace {
 std::vector<std::string> journal;
 
 std::string JournalText() {
-    std::string out;
-    for (auto& word : journal) out += (out.empty() ? "" : " ") + word;
-    return out;
+    return VornTest::Joined(journal);
 }
 
 void Frame(float dt = 1.0f / 60) {

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/Journal.h"
 #include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
@@ -28,9 +29,7 @@ void Frame() {
 }
 
 std::string JournalText() {
-    std::string out;
-    for (auto& word : journal) out += (out.empty() ? "" : " ") + word;
-    return out;
+    return VornTest::Joined(journal);
 }
 
 class Probe : public Component {
