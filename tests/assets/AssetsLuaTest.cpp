@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LogCapture.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 using namespace VornEngine;
@@ -19,7 +21,7 @@ using namespace VornEngine::Lua;
 
 namespace {
 
-class AssetsLuaTest : public ::testing::Test {
+class AssetsLuaTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -27,7 +29,7 @@ protected:
         ABConf::Reset();
         EditLoadCheck::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         Application::SetProjectDataPath(tmp.str());
         RegisterAssetsBindings(lua);
     }
@@ -37,15 +39,7 @@ protected:
         AssetUpload::Reset();
         Engine::Reset();
     }
-    std::string Eval(const std::string& body) {
-        lua.DoString("__r = tostring(((function() " + body + " end)()))");
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
     VornTest::TempFolder tmp;
-    LuaState lua;
     std::vector<std::string> logs;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 
@@ -19,9 +20,7 @@ protected:
         Engine::Reset();
         AssetUpload::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
-            (type == LogType::Log ? infos : warnings).push_back(message);
-        });
+        VornTest::CaptureLog(infos, LogType::Log, warnings);
     }
     void TearDown() override {
         AssetUpload::Reset();

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/TempFolder.h"
 
 using namespace VornEngine;
@@ -24,8 +25,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Log::Subscribe(
-            [this](const std::string& message, const std::string&, LogType) { logs.push_back(message); });
+        VornTest::CaptureLog(logs);
         ABConf::Reset();
         EditLoadCheck::Reset();
         Application::SetProjectDataPath(tmp.str());

@@ -19,6 +19,7 @@
 #include "engine/SpriteAtlas.h"
 #include "engine/TextAsset.h"
 #include "engine/Texture.h"
+#include "tests/testkit/LogCapture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace VornEngine {
@@ -48,9 +49,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Error) errors.push_back(message);
-        });
+        VornTest::CaptureLog(errors, {LogType::Error});
     }
     void TearDown() override { Engine::Reset(); }
 

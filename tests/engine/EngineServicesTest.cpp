@@ -23,6 +23,7 @@
 #include "engine/SceneObject.h"
 #include "engine/UtcClock.h"
 #include "engine/Utf8.h"
+#include "tests/testkit/Journal.h"
 
 namespace VornEngine {
 namespace {
@@ -30,9 +31,7 @@ namespace {
 std::vector<std::string> journal;
 
 std::string JournalText() {
-    std::string out;
-    for (auto& word : journal) out += (out.empty() ? "" : " ") + word;
-    return out;
+    return VornTest::Joined(journal);
 }
 
 class Phases : public Component {

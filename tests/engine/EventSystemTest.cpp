@@ -18,6 +18,7 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
+#include "tests/testkit/Journal.h"
 
 namespace VornEngine {
 namespace {
@@ -25,9 +26,7 @@ namespace {
 std::vector<std::string> journal;
 
 std::string Joined() {
-    std::string out;
-    for (auto& w : journal) out += (out.empty() ? "" : " ") + w;
-    return out;
+    return VornTest::Joined(journal);
 }
 
 // Notes the events of the kinds it handles as "name.Kind".

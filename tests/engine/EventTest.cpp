@@ -14,6 +14,7 @@
 #include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
 namespace {
@@ -23,9 +24,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType type) {
-            if (type == LogType::Exception) errors.push_back(m);
-        });
+        VornTest::CaptureLog(errors, {LogType::Exception});
     }
     void TearDown() override { Engine::Reset(); }
     std::vector<std::string> errors;

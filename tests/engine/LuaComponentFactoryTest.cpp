@@ -8,6 +8,7 @@
 #include "engine/lua/ComponentFactory.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LuaFixture.h"
 
 using namespace VornEngine;
 using namespace VornEngine::Lua;
@@ -22,7 +23,7 @@ struct Holder : Component {
     static inline Handle<SceneObject> shared;
 };
 
-class LuaComponentFactoryTest : public ::testing::Test {
+class LuaComponentFactoryTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -37,18 +38,6 @@ protected:
             .staticField("shared", &Holder::shared);
     }
     void TearDown() override { Holder::shared = nullptr; }
-    std::string Run(const std::string& code) {
-        try {
-            lua.DoString("__r = tostring((function() " + code + " end)())");
-        } catch (const LuaError& e) {
-            return "!" + e.message();
-        }
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
-    LuaState lua;
 };
 
 TEST_F(LuaComponentFactoryTest, HandleFieldsReadTheObjectOrNilAndTakeWrites) {

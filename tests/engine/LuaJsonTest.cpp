@@ -5,6 +5,7 @@
 #include "engine/Json.h"
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaJson.h"
+#include "tests/testkit/LuaFixture.h"
 
 using namespace VornEngine;
 using namespace VornEngine::Lua;
@@ -20,7 +21,7 @@ struct Guard {
 
 struct Echo {};
 
-class LuaJsonTest : public ::testing::Test {
+class LuaJsonTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Guard::live = 0;
@@ -41,18 +42,6 @@ protected:
                 return 1;
             });
     }
-    std::string Run(const std::string& code) {
-        try {
-            lua.DoString("__r = tostring((function() " + code + " end)())");
-        } catch (const LuaError& e) {
-            return "!" + e.message();
-        }
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
-    LuaState lua;
 };
 
 TEST_F(LuaJsonTest, ValuesCrossBothWays) {

@@ -10,6 +10,7 @@
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaJson.h"
 #include "engine/lua/LuaLiveMap.h"
+#include "tests/testkit/LuaFixture.h"
 
 using namespace VornEngine;
 using namespace VornEngine::Lua;
@@ -21,7 +22,7 @@ std::map<std::string, Handle<Object>> objects;
 
 struct Maps {};
 
-class LuaLiveMapTest : public ::testing::Test {
+class LuaLiveMapTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -52,18 +53,6 @@ protected:
             });
         lua.DoString("M = host.Test.Maps");
     }
-    std::string Run(const std::string& code) {
-        try {
-            lua.DoString("__r = tostring((function() " + code + " end)())");
-        } catch (const LuaError& e) {
-            return "!" + e.message();
-        }
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
-    LuaState lua;
 };
 
 TEST_F(LuaLiveMapTest, JsonMembersReadAndWriteThroughToTheHost) {

@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 using namespace VornEngine;
@@ -18,7 +19,7 @@ using namespace VornEngine::Lua;
 
 namespace {
 
-class LuaValueTypesTest : public ::testing::Test {
+class LuaValueTypesTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -30,17 +31,6 @@ protected:
             "B, Ray, Ray2D = host.VornEngine.Bounds, host.VornEngine.Ray, host.VornEngine.Ray2D "
             "function near(a, b) return math.abs(a - b) < 1e-4 end");
     }
-    std::string Run(const std::string& code) {
-        try {
-            lua.DoString("__r = tostring((function() " + code + " end)())");
-        } catch (const LuaError& e) {
-            return "!" + e.message();
-        }
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
     void Expect(const char* code, const char* expected) {
         std::string got = Run(code);
         if (expected[0] == '!')
@@ -49,7 +39,6 @@ protected:
             EXPECT_EQ(got, expected) << code;
         EXPECT_EQ(lua_gettop(lua), 0) << code;
     }
-    LuaState lua;
 };
 
 TEST_F(LuaValueTypesTest, ArithmeticAndHelpers) {

@@ -22,21 +22,16 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "tests/testkit/LogCapture.h"
+#include "tests/testkit/TempFolder.h"
 
 namespace VornEngine {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using VornTest::ReadFile;
+using VornTest::WriteFile;
 
 // A store in the current data folder with enough rows to span many pages, saved and closed.
 void WriteLargeStore() {
@@ -71,14 +66,9 @@ protected:
     void SetUp() override {
         Preferences::Close();
         Log::SetEcho(false);
-        std::string pattern = (fs::temp_directory_path() / "vorn-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         Application::SetWritableDataPath(dir_.string());
         Preferences::SetBusyTimeout(kBusyTimeout);
-        logId_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Error) errors_.push_back(message);
-        });
+        logId_ = VornTest::CaptureLog(errors_, {LogType::Error});
     }
 
     void TearDown() override {
@@ -86,13 +76,12 @@ protected:
         Preferences::SetBusyTimeout(Preferences::kDefaultBusyTimeout);
         Log::Unsubscribe(logId_);
         Log::SetEcho(true);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     fs::path file() const { return dir_ / Preferences::kFileName; }
 
-    fs::path dir_;
+    VornTest::TempFolder tmp_;
+    fs::path dir_ = tmp_.path();
     int logId_ = 0;
     std::vector<std::string> errors_;
 };

@@ -14,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/Journal.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
 namespace {
@@ -21,9 +23,7 @@ namespace {
 std::vector<std::string> journal;
 
 std::string JournalText() {
-    std::string out;
-    for (auto& word : journal) out += (out.empty() ? "" : " ") + word;
-    return out;
+    return VornTest::Joined(journal);
 }
 
 void Frame(float dt = 1.0f / 60) {
@@ -63,9 +63,8 @@ protected:
         Engine::Reset();
         Log::SetEcho(false);
         journal.clear();
-        Log::Subscribe([](const std::string& message, const std::string&, LogType type) {
-            if (type != LogType::Log) journal.push_back("log:" + message);
-        });
+        VornTest::CaptureLog(journal, {LogType::Error, LogType::Assert, LogType::Warning, LogType::Exception},
+                             "log:");
         object = SceneObject::Create("host");
         host = object->AddComponent<Host>();
     }

@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/Journal.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
 namespace {
@@ -27,9 +29,7 @@ void Frame() {
 }
 
 std::string JournalText() {
-    std::string out;
-    for (auto& word : journal) out += (out.empty() ? "" : " ") + word;
-    return out;
+    return VornTest::Joined(journal);
 }
 
 class Probe : public Component {
@@ -68,9 +68,7 @@ protected:
         Engine::Reset();
         Log::SetEcho(false);
         journal.clear();
-        Log::Subscribe([](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Error) journal.push_back("error:" + message);
-        });
+        VornTest::CaptureLog(journal, {LogType::Error}, "error:");
         SceneManager::RegisterScene("next", [] { MakeProbed("n"); });
     }
     void TearDown() override { Engine::Reset(); }

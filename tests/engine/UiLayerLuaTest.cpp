@@ -17,11 +17,12 @@
 #include "engine/Slider.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LuaFixture.h"
 
 namespace VornEngine {
 namespace {
 
-class UiLayerLuaTest : public ::testing::Test {
+class UiLayerLuaTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
@@ -49,14 +50,6 @@ protected:
         viewObject->AddComponent<Slider>();
         viewObject->AddComponent<InputField>();
     }
-    std::string Eval(const std::string& code) {
-        lua.DoString("__r = tostring((function() " + code + " end)())");
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
-    Lua::LuaState lua;
 };
 
 TEST_F(UiLayerLuaTest, BoundNamesWork) {

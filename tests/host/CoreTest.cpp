@@ -12,34 +12,26 @@
 #include "engine/lua/LuaBinding.h"
 #include "host/Core.h"
 #include "host/HostBindings.h"
+#include "tests/testkit/LuaFixture.h"
 
 using namespace VornEngine;
 using namespace VornEngine::Lua;
 
 namespace {
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
         ZVFwk::Core::Core::cache.clear();
-        BindEngine(lua);
-        ZVFwk::Core::BindCore(lua);
+        Bind({BindEngine, ZVFwk::Core::BindCore});
         lua.DoString("C = host.ZVFwk.Core.Core");
     }
     void TearDown() override {
         ZVFwk::Core::Core::cache.clear();
         Engine::Reset();
     }
-    std::string Eval(const std::string& body) {
-        lua.DoString("__r = tostring(((function() " + body + " end)()))");
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
-    LuaState lua;
 };
 
 TEST_F(CoreTest, GetUnicodeEscapesEveryUnitOutsidePrintableAscii) {

@@ -14,6 +14,8 @@
 #include "host/Downloader.h"
 #include "host/HostBindings.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/LogCapture.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -26,15 +28,11 @@ protected:
     void SetUp() override {
         Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        logId_ = VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType t) {
-                if (t == VornEngine::LogType::Exception) exceptions_.push_back(m);
-            });
+        logId_ = VornTest::CaptureLog(exceptions_, {VornEngine::LogType::Exception});
         VornTest::WriteFile(srv_ / "a.bin", std::string(50'000, 'a'));
         server_ = std::make_unique<VornTest::HttpTestServer>(srv_.str());
         Fwk::Util::Downloader::ResetTypes();
-        VornEngine::Lua::BindEngine(lua_);
-        Fwk::Util::BindDownloader(lua_);
+        VornTest::ApplyBinders(lua_, {VornEngine::Lua::BindEngine, Fwk::Util::BindDownloader});
         lua_.DoString("D = host.Fwk.Util.Downloader log = {}");
         Set("URL", server_->Url("a.bin"));
         Set("DIR", dst_.str());
@@ -50,13 +48,7 @@ protected:
         lua_pushlstring(lua_, value.data(), value.size());
         lua_setglobal(lua_, name);
     }
-    std::string Eval(const std::string& expr) {
-        lua_.DoString("__r = tostring(" + expr + ")");
-        lua_getglobal(lua_, "__r");
-        std::string r = lua_tostring(lua_, -1);
-        lua_pop(lua_, 1);
-        return r;
-    }
+    std::string Eval(const std::string& expr) { return VornTest::LuaEval(lua_, "return " + expr); }
     bool WaitFor(const std::string& expr) {
         return StepUntil([&] { return Eval(expr) == "true"; });
     }

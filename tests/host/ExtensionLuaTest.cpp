@@ -11,35 +11,26 @@
 #include "engine/lua/LuaBinding.h"
 #include "host/HostBindings.h"
 #include "host/LuaSourceCipher.h"
+#include "tests/testkit/LuaFixture.h"
 
 using namespace VornEngine;
 using namespace VornEngine::Lua;
 
 namespace {
 
-class ExtensionLuaTest : public ::testing::Test {
+class ExtensionLuaTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        BindEngine(lua);
-        ZVFwk::Core::BindExtension(lua);
+        Bind({BindEngine, ZVFwk::Core::BindExtension});
         lua.DoString("E = host.ZVFwk.Core.Extension");
     }
     void TearDown() override { Engine::Reset(); }
-    // Runs the body of a Lua function and returns its first result as text.
-    std::string Eval(const std::string& body) {
-        lua.DoString("__r = tostring(((function() " + body + " end)()))");
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
     // The error message of the body, or "no error".
     std::string ErrorOf(const std::string& body) {
         return Eval("local ok, e = pcall(function() " + body + " end) return ok and 'no error' or e");
     }
-    LuaState lua;
 };
 
 TEST_F(ExtensionLuaTest, OperationsGiveTheirResults) {

@@ -15,6 +15,7 @@
 #include "engine/Digest.h"
 #include "engine/Log.h"
 #include "host/LuaSourceCipher.h"
+#include "tests/testkit/TempFolder.h"
 
 namespace fs = std::filesystem;
 using ZVFwk::Core::Extension;
@@ -23,13 +24,10 @@ using ZVFwk::Core::LuaSourceCipher;
 namespace {
 
 std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return VornTest::ReadFile(p);
 }
-
 void Write(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
+    VornTest::WriteFile(p, bytes);
 }
 
 std::string Repeat(const std::string& text, int times) {
@@ -49,17 +47,7 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 
 class ExtensionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VornEngine::Log::SetEcho(false);
-        char pattern[] = "/tmp/vorn-ext-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { VornEngine::Log::SetEcho(false); }
     // A small source tree: text, binary bytes, sub-folders, a file without extension, and a
     // name of 255 bytes, the file system's limit, in 3-byte characters.
     const std::map<std::string, std::string> kSource = {
@@ -73,7 +61,8 @@ protected:
         for (auto& [rel, bytes] : kSource) Write(dir / name / rel, bytes);
         return dir / name;
     }
-    fs::path dir;
+    VornTest::TempFolder tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(ExtensionTest, FileDigestsReadFilesThatOnlyAllowReading) {

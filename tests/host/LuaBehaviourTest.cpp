@@ -19,6 +19,7 @@
 #include "host/LuaUIUpdateBehaveour.h"
 #include "host/UILink.h"
 #include "host/ZVLuaEnv.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 using namespace ZVFwk::Core;
@@ -53,9 +54,7 @@ protected:
         Log::SetEcho(false);
         ZVLuaEnv::Reset();
         VornEngine::Lua::LuaBinders::Add(&RegisterHostBindings);
-        Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Exception) errors.push_back(message);
-        });
+        VornTest::CaptureLog(errors, {LogType::Exception});
         ZVLuaEnv::Init();
         Run(kFramework);
     }

@@ -9,6 +9,7 @@
 #include "engine/UtcClock.h"
 #include "engine/lua/LuaBinding.h"
 #include "tests/host/HostFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace ZVFwk::Core;
 using namespace VornEngine;
@@ -149,7 +150,7 @@ TEST_F(ZVLuaEnvTest, AFailingStartIsLoggedAndTheEngineGoesOn) {
         ZVLuaEnv::Reset();
         MainBehaviour::ResetStartState();
         logged.clear();
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logged.push_back(m); });
+        VornTest::CaptureLog(logged);
         std::filesystem::remove_all(P + "/lua");
         if (c.entry) WriteLua(P + "/lua/fwk/zvfwk.lua", c.entry, true);
         MainObject();

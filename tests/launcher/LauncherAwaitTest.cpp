@@ -24,6 +24,7 @@
 #include "launcher/ZipHandle.h"
 #include "tests/launcher/ZipTestArchive.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/LauncherSceneFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 using namespace VornEngine;
@@ -31,16 +32,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LauncherAwaitTest : public ::testing::Test {
+class LauncherAwaitTest : public VornTest::LauncherSceneFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        SceneObject* o = SceneObject::Create("launcher");
-        ui = LauncherUI::CreateLayout(o);
-        auto* launcher = o->AddComponent<Launcher>();
-        launcher->launcherUI = ui;
-        Engine::Get().Step(0);
+        StartLauncherScene();
         LauncherDownLoad::down_ex_list.clear();
     }
     void TearDown() override {
@@ -49,18 +46,13 @@ protected:
         Engine::Reset();
         LauncherDownLoad::down_ex_list.clear();
     }
-    static bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        return VornTest::StepUntil(done, seconds, 0);
-    }
     std::string Serve(const std::string& name, const std::string& content) {
         VornTest::WriteFile(served / name, content);
         return server.Url(name);
     }
-    bool DialogShown() const { return ui->dialogObj->activeSelf(); }
 
     VornTest::TempFolder served, data;
     VornTest::HttpTestServer server{served.str()};
-    LauncherUI* ui = nullptr;
 };
 
 TEST_F(LauncherAwaitTest, ADownloadEndsDoneOrUnmendableWithoutARetryDialog) {

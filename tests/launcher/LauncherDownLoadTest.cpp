@@ -22,6 +22,7 @@
 #include "launcher/LauncherDownLoad.h"
 #include "launcher/LauncherUI.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/LauncherSceneFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 using namespace VornEngine;
@@ -61,16 +62,12 @@ int64_t NextClockStart() {
     return start;
 }
 
-class LauncherDownLoadTest : public ::testing::Test {
+class LauncherDownLoadTest : public VornTest::LauncherSceneFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        SceneObject* o = SceneObject::Create("launcher");
-        ui = LauncherUI::CreateLayout(o);
-        launcher = o->AddComponent<Launcher>();
-        launcher->launcherUI = ui;
-        Engine::Get().Step(0);  // starts both: the back-references point at this launcher
+        StartLauncherScene();
         LauncherDownLoad::down_ex_list.clear();
         LauncherDownLoad::requestTimeout = 60;
     }
@@ -79,11 +76,6 @@ protected:
         Engine::Reset();
     }
 
-    // Frames without game time passing until `done` holds, within a real-time bound.
-    static bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        return VornTest::StepUntil(done, seconds, 0);
-    }
-    bool DialogShown() const { return ui->dialogObj->activeSelf(); }
     std::string DialogText() const { return ui->dialogContentText->text; }
     void PressOk() {
         ui->onOKClicked();
@@ -97,8 +89,6 @@ protected:
     VirtualUtcClock clock{NextClockStart()};
     VornTest::TempFolder served, data;
     VornTest::HttpTestServer server{served.str()};
-    LauncherUI* ui = nullptr;
-    Launcher* launcher = nullptr;
 };
 
 TEST(SpeedLineTest, RemainingTimeAndSizes) {

@@ -18,6 +18,8 @@
 #include "launcher/LauncherTool.h"
 #include "launcher/Launcher_param.h"
 #include "launcher/Param_config.h"
+#include "tests/testkit/LogCapture.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -52,10 +54,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        logId_ = VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType t) {
-                if (t == VornEngine::LogType::Error) errors_.push_back(m);
-            });
+        logId_ = VornTest::CaptureLog(errors_, {VornEngine::LogType::Error});
         data_ = tmp_ / "data";
         package_ = tmp_ / "my package/StreamingAssets";
         fs::create_directories(package_);
@@ -179,18 +178,10 @@ class LauncherParamLuaTest : public LauncherParamTest {
 protected:
     void SetUp() override {
         LauncherParamTest::SetUp();
-        VornEngine::Lua::BindEngine(lua_);
-        BindLauncher_param(lua_);
-        BindLauncherTool(lua_);
-        BindParam_config(lua_);
+        VornTest::ApplyBinders(
+            lua_, {VornEngine::Lua::BindEngine, BindLauncher_param, BindLauncherTool, BindParam_config});
     }
-    std::string Eval(const std::string& body) {
-        lua_.DoString("__r = tostring(((function() " + body + " end)()))");
-        lua_getglobal(lua_, "__r");
-        std::string r = lua_tostring(lua_, -1);
-        lua_pop(lua_, 1);
-        return r;
-    }
+    std::string Eval(const std::string& body) { return VornTest::LuaEval(lua_, body); }
     VornEngine::Lua::LuaState lua_;
 };
 

@@ -16,24 +16,20 @@
 #include "engine/SceneObject.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherUI.h"
+#include "tests/testkit/LauncherSceneFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 
 namespace {
 
-class LauncherRetryTest : public ::testing::Test {
+class LauncherRetryTest : public VornTest::LauncherSceneFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType type) {
-            if (type == LogType::Error || type == LogType::Exception) errors.push_back(m);
-        });
-        holder = SceneObject::Create("launcher");
-        ui = LauncherUI::CreateLayout(holder);
-        launcher = holder->AddComponent<Launcher>();
-        launcher->launcherUI = ui;
-        Engine::Get().Step(0);
+        VornTest::CaptureLog(errors, {LogType::Error, LogType::Exception});
+        StartLauncherScene();
     }
     void TearDown() override { Engine::Reset(); }
 
@@ -53,7 +49,6 @@ protected:
                 },
                 std::move(cancel)};
     }
-    bool DialogShown() const { return ui->dialogObj->activeSelf(); }
     void Frames(int n, float dt = 0) { Engine::Get().RunFrames(n, dt); }
     // Presses a button and lets the click delay run out, minus `short_` seconds.
     void Press(bool ok, float short_ = 0) {
@@ -64,9 +59,6 @@ protected:
         Engine::Get().Step(Launcher::delaySecond - short_);
     }
 
-    SceneObject* holder = nullptr;
-    LauncherUI* ui = nullptr;
-    Launcher* launcher = nullptr;
     std::deque<StepResult> script;
     AsyncResultPtr<StepResult> open;
     int attempts = 0;

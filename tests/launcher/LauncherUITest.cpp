@@ -30,6 +30,7 @@
 #include "launcher/Launcher_param.h"
 #include "launcher/ZipHandle.h"
 #include "platform/LocalVornToPlatform.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 
@@ -40,8 +41,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        logId =
-            Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+        logId = VornTest::CaptureLog(logs);
         holder = SceneObject::Create("launcher_ui");
         ui = LauncherUI::CreateLayout(holder);
         Engine::Get().Step(0.01f);  // starts the view

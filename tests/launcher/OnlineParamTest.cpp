@@ -21,6 +21,7 @@
 #include "launcher/Launcher_param.h"
 #include "launcher/Param_config.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/LauncherSceneFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 using namespace VornEngine;
@@ -45,17 +46,13 @@ JsonValue Object(std::initializer_list<std::pair<const char*, JsonValue>> member
     return o;
 }
 
-class OnlineParamTest : public ::testing::Test {
+class OnlineParamTest : public VornTest::LauncherSceneFixture {
 protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
         Application::SetWritableDataPath(data.str());
-        SceneObject* o = SceneObject::Create("launcher");
-        ui = LauncherUI::CreateLayout(o);
-        Launcher* launcher = o->AddComponent<Launcher>();
-        launcher->launcherUI = ui;
-        Engine::Get().Step(0);
+        StartLauncherScene();
         server.Route("POST", "/online", [this](const VornTest::HttpTestServer::Request&) {
             std::lock_guard lock(mutex);
             Reply r;
@@ -82,18 +79,12 @@ protected:
         Engine::Reset();
     }
 
-    // Frames without game time passing until `done` holds, within a real-time bound.
-    static bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        return VornTest::StepUntil(done, seconds, 0);
-    }
-    bool DialogShown() const { return ui->dialogObj->activeSelf(); }
     std::string Body(size_t i) const { return server.Requests("/online").at(i).body; }
 
     VornTest::TempFolder data;
     VornTest::HttpTestServer server{data.str()};
     std::mutex mutex;
     std::vector<Reply> replies;
-    LauncherUI* ui = nullptr;
 };
 
 TEST_F(OnlineParamTest, TheBodyReportsTheInstalledVersionsInOrder) {

@@ -25,6 +25,8 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "tests/launcher/ZipTestArchive.h"
+#include "tests/testkit/LogCapture.h"
+#include "tests/testkit/TempFolder.h"
 
 namespace {
 
@@ -34,10 +36,7 @@ using VornEngine::LogType;
 using VornEngine::MainThread;
 using Bytes = std::vector<uint8_t>;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using VornTest::ReadFile;
 
 using VornTest::LibZip;
 
@@ -75,20 +74,13 @@ class ZipHandleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         VornEngine::Engine::Get();
-        dir = fs::temp_directory_path() / ("vorn-ziphandle-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Log::SetEcho(false);
-        logId = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error) errors.push_back(m);
-        });
+        logId = VornTest::CaptureLog(errors, {LogType::Error});
     }
     void TearDown() override {
         ZipHandle::JoinAll();
         MainThread::Drain();
         Log::Unsubscribe(logId);
-        fs::remove_all(dir);
     }
 
     // Joins the workers and delivers what they logged.
@@ -104,7 +96,8 @@ protected:
         return path;
     }
 
-    fs::path dir;
+    VornTest::TempFolder tmp;
+    fs::path dir = tmp.path();
     int logId = 0;
     std::vector<std::string> errors;
 };

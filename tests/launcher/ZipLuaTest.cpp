@@ -14,6 +14,7 @@
 #include "launcher/LauncherBindings.h"
 #include "launcher/ZipHandle.h"
 #include "tests/launcher/ZipTestArchive.h"
+#include "tests/testkit/LuaFixture.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +25,12 @@ namespace {
 
 struct Probe {};
 
-class ZipLuaTest : public ::testing::Test {
+class ZipLuaTest : public VornTest::LuaFixture {
 protected:
     void SetUp() override {
         Engine::Get();
         Log::SetEcho(false);
-        RegisterEngineBindings(lua);
-        RegisterLauncherBindings(lua);
+        Bind({RegisterEngineBindings, RegisterLauncherBindings});
         Class<Probe>(lua, "Test.Thread").function("OnMain", [] { return MainThread::IsMainThread(); });
         auto bytes = VornTest::LibZip({{"a/", ""}, {"a/one.txt", "1"}, {"two.txt", "22"}});
         archive = std::string(bytes.begin(), bytes.end());
@@ -49,20 +49,8 @@ protected:
         Push(lua, value);
         lua_setglobal(lua, name);
     }
-    std::string Run(const std::string& code) {
-        try {
-            lua.DoString("__r = tostring((function() " + code + " end)())");
-        } catch (const LuaError& e) {
-            return "!" + e.message();
-        }
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
     VornTest::TempFolder dir;
     std::string archive;
-    LuaState lua;
 };
 
 TEST_F(ZipLuaTest, WorkerCallbacksReachLuaOnTheMainThreadInOrder) {

@@ -24,6 +24,8 @@
 
 #include "engine/Log.h"
 #include "tests/launcher/ZipTestArchive.h"
+#include "tests/testkit/LogCapture.h"
+#include "tests/testkit/TempFolder.h"
 
 namespace {
 
@@ -33,20 +35,8 @@ using VornEngine::LogType;
 using Bytes = std::vector<uint8_t>;
 using Tree = std::map<std::string, std::string>;  // relative path -> contents; folders end in "/"
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
+using VornTest::ReadFile;
+using VornTest::WriteFile;
 
 // Every file and folder below `root` (symbolic links are listed by their own name with "->").
 Tree ReadTree(const fs::path& root) {
@@ -190,20 +180,12 @@ std::vector<std::string> EntryNames(const fs::path& archive) {
 class ZipUtilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vorn-zip-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "archives");
         box = dir / "box";
         Log::SetEcho(false);
-        logId = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            (t == LogType::Warning ? warnings : errors).push_back(m);
-        });
+        logId = VornTest::CaptureLog(warnings, LogType::Warning, errors);
     }
-    void TearDown() override {
-        Log::Unsubscribe(logId);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { Log::Unsubscribe(logId); }
 
     fs::path Archive(const std::string& name, const Bytes& bytes) {
         fs::path path = dir / "archives" / name;
@@ -224,7 +206,8 @@ protected:
         errors.clear();
     }
 
-    fs::path dir, box;
+    VornTest::TempFolder tmp;
+    fs::path dir = tmp.path(), box;
     int logId = 0;
     std::vector<std::string> warnings, errors;
 };

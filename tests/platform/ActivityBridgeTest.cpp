@@ -20,6 +20,7 @@
 #include "engine/UiScaler.h"
 #include "platform/LocalVornToPlatform.h"
 #include "platform/VornToPlatform.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 using Text = std::optional<std::string>;
@@ -199,9 +200,7 @@ protected:
         Engine::Reset();  // resets the log and the application too
         Log::SetEcho(false);
         errors.clear();
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error) errors.push_back(m);
-        });
+        VornTest::CaptureLog(errors, {LogType::Error});
         Application::SetPlatform(PlatformKind::Android);
         Screen::Reset();
         SoftKeyboard::SetHideInput(false);

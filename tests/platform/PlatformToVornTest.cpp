@@ -11,6 +11,7 @@
 #include "launcher/LauncherUI.h"
 #include "platform/PlatformBindings.h"
 #include "platform/PlatformToVorn.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 using Qel::SDK::PlatformToVorn;
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         SceneObject* o = SceneObject::Create("platform_msg");
         receiver = o->AddComponent<PlatformToVorn>();
         view = o->AddComponent<FakeView>();

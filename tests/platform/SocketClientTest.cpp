@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 
@@ -152,9 +153,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Log::SetEcho(false);
-        Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            (t == LogType::Log ? infos : errors).push_back(m);
-        });
+        VornTest::CaptureLog(infos, LogType::Log, errors);
         object = SceneObject::Create("socket");
         client = object->AddComponent<SocketClient>();
         Engine::Get().Step(1.0f / 60);  // Start makes the socket

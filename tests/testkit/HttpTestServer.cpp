@@ -9,8 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/Engine.h"
-
 namespace VornTest {
 
 struct CannedHttpServer::Impl {
@@ -100,15 +98,6 @@ UnansweredListener::UnansweredListener() {
 UnansweredListener::~UnansweredListener() {
     for (int c : fillers_) close(c);
     close(fd_);
-}
-
-bool StepUntil(const std::function<bool()>& done, double seconds, float dt) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        VornEngine::Engine::Get().Step(dt);
-    }
-    return true;
 }
 
 }  // namespace VornTest

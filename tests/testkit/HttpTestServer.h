@@ -1,12 +1,12 @@
 #pragma once
 // Test servers on loopback: the update file server, a server of canned raw answers, a refused
-// port and a listener that never answers; and stepping the engine until a condition holds.
-#include <functional>
+// port and a listener that never answers.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fileserver/FileServer.h"
+#include "tests/testkit/StepUntil.h"
 
 namespace VornTest {
 
@@ -45,9 +45,5 @@ private:
     int port_ = 0;
     std::vector<int> fillers_;
 };
-
-// Steps the engine's frames (of `dt` game seconds) until `done` holds; false when it still does
-// not after `seconds` of real time. Network answers take real time, however the frames go.
-bool StepUntil(const std::function<bool()>& done, double seconds = 5.0, float dt = 1.0f / 60);
 
 }  // namespace VornTest

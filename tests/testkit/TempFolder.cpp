@@ -33,6 +33,10 @@ void WriteFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
+void WriteFile(const std::string& path, const std::vector<uint8_t>& content) {
+    WriteFile(path, std::string(content.begin(), content.end()));
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

@@ -2,7 +2,9 @@
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
 #include <cstddef>
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace VornTest {
 
@@ -22,6 +24,8 @@ private:
 
 // Writes `content` to `path`, making its folders.
 void WriteFile(const std::string& path, const std::string& content);
+void WriteFile(const std::string& path, const std::vector<uint8_t>& content);
+// The file's bytes; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 // `n` pseudo-random bytes, the same for the same seed.
 std::string RandomBytes(size_t n, unsigned seed);
