@@ -66,6 +66,12 @@ public:
         return *this;
     }
 
+    // Directory records keep their sizes and local header offsets in zip64 extra fields.
+    RawZip& Zip64() {
+        zip64_ = true;
+        return *this;
+    }
+
     // A directory record only: `name` with the stored data `data`, whose local header is read
     // `into` bytes into the local record of the entry added as number `entry` (0 is the first).
     RawZip& Alias(std::string name, std::string data, size_t entry, size_t into = 0) {
@@ -94,10 +100,16 @@ public:
             uint32_t offset =
                 e.alias ? offsets[e.alias->first] + static_cast<uint32_t>(e.alias->second) : offsets[i];
             uint32_t crc = Crc32(e.data), size = static_cast<uint32_t>(e.data.size());
+            std::string extra;
+            if (zip64_) {
+                U16(extra, 0x0001), U16(extra, 24), U64(extra, size), U64(extra, size), U64(extra, offset);
+                size = offset = 0xFFFFFFFF;
+            }
             U32(cd, 0x02014b50), U16(cd, e.unixMode ? 0x0314 : 20), U16(cd, 20), U16(cd, 0), U16(cd, 0);
             U16(cd, 0), U16(cd, 0x21), U32(cd, crc), U32(cd, size), U32(cd, size), U16(cd, e.name.size());
-            U16(cd, 0), U16(cd, 0), U16(cd, 0), U16(cd, 0), U32(cd, e.unixMode << 16), U32(cd, offset);
-            cd += e.name;
+            U16(cd, extra.size()), U16(cd, 0), U16(cd, 0), U16(cd, 0), U32(cd, e.unixMode << 16),
+                U32(cd, offset);
+            cd += e.name + extra;
         }
         uint32_t cdOffset = static_cast<uint32_t>(out.size());
         out += cd;
@@ -120,7 +132,12 @@ private:
         U16(o, v & 0xffff);
         U16(o, v >> 16);
     }
+    static void U64(std::string& o, uint64_t v) {
+        U32(o, static_cast<uint32_t>(v));
+        U32(o, static_cast<uint32_t>(v >> 32));
+    }
     std::vector<Entry> entries_;
+    bool zip64_ = false;
 };
 
 }  // namespace VornTest

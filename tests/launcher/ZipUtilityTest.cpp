@@ -492,6 +492,13 @@ TEST_F(ZipUtilityTest, OverlappingOrTooDenseEntriesAreRefusedBeforeAnythingIsWri
     const Case cases[] = {
         {"two entries naming one local header",
          RawZip().Add("old.txt", "new").Alias("b.bin", "new", 0).Build(), 1000, false, untouched},
+        {"two entries naming one local header through zip64 fields",
+         RawZip().Zip64().Add("old.txt", "new").Alias("b.bin", "new", 0).Build(), 1000, false, untouched},
+        {"entries apart through zip64 fields unpack",
+         RawZip().Zip64().Add("old.txt", "new").Add("x.txt", "x").Build(),
+         1000,
+         true,
+         {{"lua/", ""}, {"lua/old.txt", "new"}, {"lua/x.txt", "x"}}},
         {"an entry whose local header lies inside the data of another",
          RawZip()
              .Add("old.txt", "new")
