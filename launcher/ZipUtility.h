@@ -52,10 +52,10 @@ public:
 
     // Each unzip form unpacks every entry into `_outputPath` and, before it returns, calls the
     // callback object's OnFinished exactly once with the value it returns: true when every entry
-    // was written. Entries that are not written and still leave the result true: a name that
-    // would land outside the folder (a warning), and an entry whose name resolves to the same
-    // path as an earlier one's (an error; the earlier one stays). An empty password means none;
-    // the callback object may be null.
+    // was written, leaving out only these, each logged: an entry whose name would land outside
+    // the folder, holds a NUL byte or is a symbolic link (a warning), and an entry whose name
+    // resolves to the same path as an earlier one's (an error; the earlier one stays). An empty
+    // password means none; the callback object may be null.
     static bool UnzipFile(const std::string& _filePathName, const std::string& _outputPath,
                           const std::string& _password = "", UnzipCallback* _unzipCallback = nullptr);
     static bool UnzipFile(const std::vector<uint8_t>& _fileBytes, const std::string& _outputPath,
