@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace VornEngine {
 namespace {
@@ -139,56 +141,121 @@ private:
     size_t at_ = 0;
 };
 
-// Collects the NUL-holding names of a central directory of `entries` records.
-bool WalkDirectory(RangeReader& cd, uint64_t entries, std::unordered_set<std::string>& names) {
-    for (uint64_t k = 0; k < entries; ++k) {
-        const uint8_t* header = cd.Next(46);
-        if (!header || Le(header, 4) != 0x02014b50) return false;
-        size_t nameLength = Le(header + 28, 2);
-        size_t skip = Le(header + 30, 2) + Le(header + 32, 2);
-        const uint8_t* stored = cd.Next(nameLength);
-        if (!stored) return false;
-        std::string name(reinterpret_cast<const char*>(stored), nameLength);
-        if (name.find('\0') != std::string::npos) {
-            std::replace(name.begin(), name.end(), '\0', ' ');
-            names.insert(std::move(name));
+// What libzip read for one entry; a directory record read as stored must agree with it.
+struct Stored {
+    uint64_t compSize = 0, size = 0;
+    uint64_t crc = 0, method = 0;
+};
+
+// One central directory as stored: each entry's local header offset, and the stored names that
+// hold a NUL byte (with each NUL as the space libzip makes of it).
+struct Directory {
+    std::vector<uint64_t> offsets;
+    std::unordered_set<std::string> nulNames;
+};
+
+// The directory records that may be read in all, over every directory tried, so that an archive
+// holding many near-copies of its directory costs a bounded amount of reading.
+struct Budget {
+    uint64_t left;
+    bool spent = false;
+    bool Take() {
+        if (left == 0) spent = true;
+        if (spent) return false;
+        --left;
+        return true;
+    }
+};
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// Replaces the values that a record holds at their 32-bit maximum with those of its zip64 extra
+// field, in the order and on the condition that libzip reads them.
+bool ApplyZip64(const std::vector<uint8_t>& extra, uint64_t& size, uint64_t& compSize, uint64_t& offset) {
+    if (size != 0xFFFFFFFF && compSize != 0xFFFFFFFF && offset != 0xFFFFFFFF) return true;
+    for (size_t at = 0; at + 4 <= extra.size();) {
+        size_t id = Le(&extra[at], 2), length = Le(&extra[at + 2], 2);
+        if (at + 4 + length > extra.size()) return false;
+        if (id == 0x0001) {
+            size_t p = at + 4, end = at + 4 + length;
+            for (uint64_t* value : {&size, &compSize, &offset}) {
+                if (*value != 0xFFFFFFFF) continue;
+                if (end - p < 8) return false;
+                *value = Le(&extra[p], 8);
+                p += 8;
+            }
+            return true;
         }
-        if (!cd.Next(skip)) return false;
+        at += 4 + length;
     }
     return true;
 }
 
-// The stored names that hold a NUL byte, read from the central directory as stored. Lenient:
-// a directory this simple reader cannot follow yields no names, and libzip stays the judge of
-// whether the archive opens.
-std::unordered_set<std::string> NulNames(zip_source_t* src, uint64_t size) {
-    std::unordered_set<std::string> names;
-    constexpr size_t kEndRecord = 22;
-    size_t tailLength = static_cast<size_t>(std::min<uint64_t>(size, kEndRecord + 0xFFFF));
-    uint64_t tailStart = size - tailLength;
-    std::vector<uint8_t> tail, record;
-    if (tailLength < kEndRecord || !ReadAt(src, tailStart, tailLength, tail)) return names;
-    for (size_t i = tailLength - kEndRecord + 1; i-- > 0;) {
-        if (Le(&tail[i], 4) != 0x06054b50) continue;
-        uint64_t entries = Le(&tail[i + 10], 2), cdSize = Le(&tail[i + 12], 4),
-                 cdOffset = Le(&tail[i + 16], 4);
-        uint64_t at = tailStart + i;
-        if ((entries == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) && at >= 20 &&
-            ReadAt(src, at - 20, 20, record) && Le(record.data(), 4) == 0x07064b50) {
-            uint64_t zip64 = Le(&record[8], 8);
-            if (zip64 > size || size - zip64 < 56 || !ReadAt(src, zip64, 56, record) ||
-                Le(record.data(), 4) != 0x06064b50)
-                continue;
-            entries = Le(&record[32], 8);
-            cdSize = Le(&record[40], 8);
-            cdOffset = Le(&record[48], 8);
+// Reads one record of `stored` each from a central directory; false when the directory holds
+// other records than those libzip read (another directory, or one this reader cannot follow).
+bool WalkDirectory(RangeReader& cd, const std::vector<Stored>& stored, Budget& budget, Directory& out) {
+    std::vector<uint8_t> extra;
+    for (const Stored& expected : stored) {
+        if (!budget.Take()) return false;
+        // Each Next may move the window: every field is taken before the next read.
+        const uint8_t* header = cd.Next(46);
+        if (!header || Le(header, 4) != 0x02014b50) return false;
+        uint64_t method = Le(header + 10, 2), crc = Le(header + 16, 4), compSize = Le(header + 20, 4),
+                 size = Le(header + 24, 4), offset = Le(header + 42, 4);
+        size_t nameLength = Le(header + 28, 2), extraLength = Le(header + 30, 2),
+               commentLength = Le(header + 32, 2);
+        const uint8_t* nameBytes = cd.Next(nameLength);
+        if (!nameBytes) return false;
+        std::string name(reinterpret_cast<const char*>(nameBytes), nameLength);
+        const uint8_t* extraBytes = cd.Next(extraLength);
+        if (!extraBytes) return false;
+        extra.assign(extraBytes, extraBytes + extraLength);
+        if (!cd.Next(commentLength) || !ApplyZip64(extra, size, compSize, offset)) return false;
+        if (method != expected.method || crc != expected.crc || compSize != expected.compSize ||
+            size != expected.size)
+            return false;
+        out.offsets.push_back(offset);
+        if (name.find('\0') != std::string::npos) {
+            std::replace(name.begin(), name.end(), '\0', ' ');
+            out.nulNames.insert(std::move(name));
         }
-        if (cdOffset > size || cdSize > size - cdOffset) continue;
-        RangeReader cd(src, cdOffset, cdOffset + cdSize);
-        if (WalkDirectory(cd, entries, names)) return names;
-        names.clear();
     }
-    return names;
+    return true;
+}
+
+// Why two entries of `directory` share stored bytes, or empty when none do. An entry spans its
+// local header with the name and extra field that header gives, and its compressed data.
+std::string Overlap(zip_t* za, zip_source_t* src, const Directory& directory,
+                    const std::vector<Stored>& stored) {
+    struct Span {
+        uint64_t begin, end;
+        zip_uint64_t index;
+    };
+    std::vector<Span> spans;
+    spans.reserve(stored.size());
+    std::vector<uint8_t> header;
+    for (zip_uint64_t i = 0; i < stored.size(); ++i) {
+        uint64_t begin = directory.offsets[i], length = 30;
+        if (ReadAt(src, begin, 30, header) && Le(header.data(), 4) == 0x04034b50)
+            length += Le(&header[26], 2) + Le(&header[28], 2);
+        spans.push_back({begin, SaturatingAdd(begin, SaturatingAdd(length, stored[i].compSize)), i});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    const Span* furthest = nullptr;
+    for (const Span& span : spans) {
+        if (furthest && span.begin < furthest->end) {
+            auto name = [za](zip_uint64_t index) {
+                const char* text = zip_get_name(za, index, 0);
+                return std::string("\"") + (text ? text : "") + "\"";
+            };
+            return "the stored data of the entries " + name(std::min(furthest->index, span.index)) + " and " +
+                   name(std::max(furthest->index, span.index)) + " overlap";
+        }
+        if (!furthest || span.end > furthest->end) furthest = &span;
+    }
+    return {};
 }
 
 }  // namespace
@@ -272,7 +339,6 @@ void ZipArchive::Open(zip_source_t* src, const std::string& what) {
         zip_source_close(src);
         fail(kEmpty);
     }
-    nulNames_ = NulNames(src, static_cast<uint64_t>(size));
     zip_source_close(src);
 
     zip_error_t error;
@@ -284,10 +350,84 @@ void ZipArchive::Open(zip_source_t* src, const std::string& what) {
         fail(reason);
     }
     zip_error_fini(&error);
+    // The archive holds the source open from here on; it seeks before each read of its own.
+    ReadStoredDirectory(src, static_cast<uint64_t>(size));
+}
+
+void ZipArchive::ReadStoredDirectory(zip_source_t* src, uint64_t size) {
+    zip_uint64_t count = static_cast<zip_uint64_t>(zip_get_num_entries(archive_, 0));
+    if (count == 0) return;
+    constexpr zip_uint64_t kWanted = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+    std::vector<Stored> stored(count);
+    for (zip_uint64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive_, i, 0, &st) != 0 || (st.valid & kWanted) != kWanted) {
+            overlapFault_ = "entry " + std::to_string(i) + " has no sizes to check";
+            return;
+        }
+        stored[i] = {st.comp_size, st.size, st.crc, st.comp_method};
+    }
+
+    // libzip picks one of the end records near the end of the input; every directory that one of
+    // them names and that holds the very entries libzip read is checked.
+    constexpr size_t kEndRecord = 22;
+    size_t tailLength = static_cast<size_t>(std::min<uint64_t>(size, kEndRecord + 0xFFFF));
+    uint64_t tailStart = size - tailLength;
+    std::vector<uint8_t> tail, record;
+    std::vector<Directory> matches;
+    Budget budget{4 * count + 4096};
+    struct Place {
+        uint64_t entries, cdSize, cdOffset;
+        bool operator<(const Place& o) const {
+            return std::tie(entries, cdSize, cdOffset) < std::tie(o.entries, o.cdSize, o.cdOffset);
+        }
+    };
+    std::set<Place> walked;
+    if (tailLength >= kEndRecord && ReadAt(src, tailStart, tailLength, tail)) {
+        for (size_t i = tailLength - kEndRecord + 1; i-- > 0 && !budget.spent;) {
+            if (Le(&tail[i], 4) != 0x06054b50) continue;
+            // The zip64 end record first when its locator stands before this one, as libzip reads it.
+            std::vector<Place> places;
+            uint64_t at = tailStart + i;
+            if (at >= 20 && ReadAt(src, at - 20, 20, record) && Le(record.data(), 4) == 0x07064b50) {
+                uint64_t zip64 = Le(&record[8], 8);
+                if (zip64 <= size && size - zip64 >= 56 && ReadAt(src, zip64, 56, record) &&
+                    Le(record.data(), 4) == 0x06064b50)
+                    places.push_back({Le(&record[32], 8), Le(&record[40], 8), Le(&record[48], 8)});
+            }
+            places.push_back({Le(&tail[i + 10], 2), Le(&tail[i + 12], 4), Le(&tail[i + 16], 4)});
+            for (const Place& place : places) {
+                if (place.entries != count || place.cdOffset > size || place.cdSize > size - place.cdOffset ||
+                    !walked.insert(place).second)
+                    continue;
+                RangeReader cd(src, place.cdOffset, place.cdOffset + place.cdSize);
+                Directory directory;
+                if (WalkDirectory(cd, stored, budget, directory)) {
+                    matches.push_back(std::move(directory));
+                    break;
+                }
+            }
+        }
+    }
+    if (budget.spent) {
+        overlapFault_ = "the central directory is stored in too many copies to check";
+        return;
+    }
+    if (matches.empty()) {
+        overlapFault_ = "the central directory cannot be read as stored";
+        return;
+    }
+    for (Directory& directory : matches) {
+        nulNames_.merge(directory.nulNames);
+        if (overlapFault_.empty()) overlapFault_ = Overlap(archive_, src, directory, stored);
+    }
 }
 
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept
-    : archive_(other.archive_), nulNames_(std::move(other.nulNames_)), owned_(std::move(other.owned_)) {
+    : archive_(other.archive_),
+      nulNames_(std::move(other.nulNames_)),
+      overlapFault_(std::move(other.overlapFault_)),
+      owned_(std::move(other.owned_)) {
     other.archive_ = nullptr;
 }
 

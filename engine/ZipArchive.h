@@ -34,14 +34,22 @@ public:
     // a NUL byte (libzip reads each NUL of a name as a space, which would hide it from the name
     // checks).
     bool HadNul(const std::string& name) const { return nulNames_.count(name) > 0; }
+    // Empty when the stored bytes of the entries lie apart. Otherwise why they do not: the local
+    // header, name, extra field and compressed data of two entries overlap (one stream named by
+    // several entries), or the central directory could not be read back as libzip read it, so
+    // that where the entries lie is unknown. An archive with such a fault is not for unpacking.
+    const std::string& OverlapFault() const { return overlapFault_; }
 
 private:
     ZipArchive() = default;
     // Takes `source` (freed on failure); `what` names the input in error texts.
     void Open(::zip_source* source, const std::string& what);
+    // Reads the central directory that libzip opened as stored, for the NUL names and the fault.
+    void ReadStoredDirectory(::zip_source* source, uint64_t size);
 
     zip* archive_ = nullptr;
     std::unordered_set<std::string> nulNames_;
+    std::string overlapFault_;
     std::vector<uint8_t> owned_;  // the contents of a stream that cannot seek
 };
 

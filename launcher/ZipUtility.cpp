@@ -33,6 +33,17 @@ constexpr const char* kZipFileLog = "[ZipUtility.ZipFile]: ";
 constexpr size_t kCopyBuffer = 256 * 1024;
 
 std::atomic<uint64_t> maxUnzipBytes{uint64_t{4} << 30};
+std::atomic<uint64_t> maxCompressionRatio{1000};
+// Entries up to this size unpack whatever their ratio.
+constexpr uint64_t kDenseFloor = uint64_t{1} << 20;
+
+// True when `size` bytes unpacked from `compSize` bytes is more than `ratio` to one.
+bool TooDense(uint64_t size, uint64_t compSize, uint64_t ratio) {
+    if (size <= kDenseFloor) return false;
+    if (ratio == 0) return true;
+    // size > ratio * compSize, without the product.
+    return compSize < size / ratio + (size % ratio != 0);
+}
 
 void LogError(const char* prefix, std::string_view text) {
     Log::Error(std::string(prefix).append(text));
@@ -108,14 +119,22 @@ bool Extract(ZipArchive& archive, std::string outputPath, const std::string& pas
         throw std::runtime_error(zip_strerror(za));
     zip_uint64_t count = static_cast<zip_uint64_t>(archive.count());
 
-    uint64_t total = 0, limit = ZipUtility::MaxUnzipBytes();
+    // Checked before anything is written. Each entry's data is bounded by its directory size as
+    // it is written, so these sizes bound what the archive can unpack to.
+    if (!archive.OverlapFault().empty()) throw std::runtime_error(archive.OverlapFault());
+    uint64_t total = 0, limit = ZipUtility::MaxUnzipBytes(), ratio = ZipUtility::MaxCompressionRatio();
     for (zip_uint64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, i, 0, &st) != 0) throw std::runtime_error(zip_strerror(za));
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > limit - std::min(total, limit))
+        if (!(st.valid & ZIP_STAT_SIZE)) continue;
+        if (st.size > limit - std::min(total, limit))
             throw std::runtime_error("the entries would unpack to more than " + std::to_string(limit) +
                                      " bytes");
-        if (st.valid & ZIP_STAT_SIZE) total += st.size;
+        total += st.size;
+        if ((st.valid & ZIP_STAT_COMP_SIZE) && TooDense(st.size, st.comp_size, ratio))
+            throw std::runtime_error(
+                "entry \"" + std::string((st.valid & ZIP_STAT_NAME) && st.name ? st.name : "") +
+                "\" would unpack to more than " + std::to_string(ratio) + " times its compressed size");
     }
 
     std::replace(outputPath.begin(), outputPath.end(), '\\', '/');
@@ -125,6 +144,7 @@ bool Extract(ZipArchive& archive, std::string outputPath, const std::string& pas
 
     std::vector<char> buffer(kCopyBuffer);
     std::unordered_set<std::string> folders{root};
+    std::unordered_set<std::string> taken;  // the resolved names of the entries accepted so far
     auto ensureFolder = [&folders](const std::string& folder) {
         if (folders.count(folder)) return;
         fs::create_directories(folder);
@@ -159,8 +179,14 @@ bool Extract(ZipArchive& archive, std::string outputPath, const std::string& pas
             Log::Warning(std::string(kUnzipLog) + "skipped entry \"" + name + "\": " + why);
             continue;
         }
+        // Names that resolve to one path ("a", "./a", "a/") are one entry: the first is unpacked.
+        std::string path = target->back() == '/' ? target->substr(0, target->size() - 1) : *target;
+        if (!taken.insert(path).second) {
+            LogError(kUnzipLog, "skipped entry \"" + name + "\": an earlier entry has the same name");
+            continue;
+        }
         if (entry.isDirectory) {
-            ensureFolder(target->back() == '/' ? target->substr(0, target->size() - 1) : *target);
+            ensureFolder(path);
             continue;
         }
         std::string folder = target->substr(0, target->rfind('/'));
@@ -260,6 +286,14 @@ void ZipUtility::SetMaxUnzipBytes(uint64_t bytes) {
 
 uint64_t ZipUtility::MaxUnzipBytes() {
     return maxUnzipBytes;
+}
+
+void ZipUtility::SetMaxCompressionRatio(uint64_t ratio) {
+    maxCompressionRatio = ratio;
+}
+
+uint64_t ZipUtility::MaxCompressionRatio() {
+    return maxCompressionRatio;
 }
 
 // libzip writes the archive at zip_close, into a temporary file beside the target that it

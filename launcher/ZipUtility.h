@@ -52,7 +52,10 @@ public:
 
     // Each unzip form unpacks every entry into `_outputPath` and, before it returns, calls the
     // callback object's OnFinished exactly once with the value it returns: true when every entry
-    // was written. An empty password means none; the callback object may be null.
+    // was written, leaving out only these, each logged: an entry whose name would land outside
+    // the folder, holds a NUL byte or is a symbolic link (a warning), and an entry whose name
+    // resolves to the same path as an earlier one's (an error; the earlier one stays). An empty
+    // password means none; the callback object may be null.
     static bool UnzipFile(const std::string& _filePathName, const std::string& _outputPath,
                           const std::string& _password = "", UnzipCallback* _unzipCallback = nullptr);
     static bool UnzipFile(const std::vector<uint8_t>& _fileBytes, const std::string& _outputPath,
@@ -69,6 +72,11 @@ public:
     // The most bytes the entries of one archive may unpack to (4 GiB unless set).
     static void SetMaxUnzipBytes(uint64_t bytes);
     static uint64_t MaxUnzipBytes();
+    // The most that an entry of more than 1 MiB may unpack to per byte of its compressed data
+    // (1000 unless set). Like the total, it is checked before anything is written: one entry
+    // beyond it, or two entries whose stored data overlap, stop the unzip with false.
+    static void SetMaxCompressionRatio(uint64_t ratio);
+    static uint64_t MaxCompressionRatio();
 
 private:
     struct Writer;

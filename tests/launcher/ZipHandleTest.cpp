@@ -135,6 +135,11 @@ TEST_F(ZipHandleTest, ReportsProgressPerFileThenOneCompletionOnTheWorker) {
          false,
          {}},
         {"an empty output path", LibZip({{"a.txt", "a"}}), true, false, {}},
+        {"two entries naming one stream: refused before any file, no progress",
+         VornTest::RawZip().Add("a.txt", "a").Alias("b.txt", "a", 0).Build(),
+         false,
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         for (bool bytesForm : {false, true}) {
@@ -152,6 +157,9 @@ TEST_F(ZipHandleTest, ReportsProgressPerFileThenOneCompletionOnTheWorker) {
             EXPECT_EQ(outcome.results, std::vector<bool>{c.result}) << form;
             EXPECT_EQ(outcome.progress, c.progress) << form;
             EXPECT_FALSE(outcome.onCaller) << form;
+            if (!c.result) {
+                EXPECT_FALSE(fs::exists(dir / "out")) << form;
+            }
             EXPECT_EQ(errors.empty(), c.result || c.emptyOutput) << form;
             // The failure is logged as the unzip form logs it.
             const char* prefix = bytesForm ? "[ZipUtility.UnzipFile]: " : "[ZipUtility.UnzipFile@@]: ";

@@ -71,60 +71,8 @@ std::string Text(size_t size, unsigned seed) {
     return s;
 }
 
-uint32_t Crc32(const std::string& data) {
-    uint32_t crc = ~0u;
-    for (unsigned char b : data) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// Stored entries with any name bytes and optional Unix mode bits (a symbolic link, say).
-class RawZip {
-public:
-    RawZip& Add(std::string name, std::string data, uint32_t unixMode = 0) {
-        entries_.push_back({std::move(name), std::move(data), unixMode});
-        return *this;
-    }
-
-    Bytes Build() const {
-        std::string out, cd;
-        for (const Entry& e : entries_) {
-            uint32_t offset = static_cast<uint32_t>(out.size());
-            uint32_t crc = Crc32(e.data), size = static_cast<uint32_t>(e.data.size());
-            U32(out, 0x04034b50), U16(out, 20), U16(out, 0), U16(out, 0), U16(out, 0), U16(out, 0x21);
-            U32(out, crc), U32(out, size), U32(out, size), U16(out, e.name.size()), U16(out, 0);
-            out += e.name + e.data;
-            U32(cd, 0x02014b50), U16(cd, e.unixMode ? 0x0314 : 20), U16(cd, 20), U16(cd, 0), U16(cd, 0);
-            U16(cd, 0), U16(cd, 0x21), U32(cd, crc), U32(cd, size), U32(cd, size), U16(cd, e.name.size());
-            U16(cd, 0), U16(cd, 0), U16(cd, 0), U16(cd, 0), U32(cd, e.unixMode << 16), U32(cd, offset);
-            cd += e.name;
-        }
-        uint32_t cdOffset = static_cast<uint32_t>(out.size());
-        out += cd;
-        U32(out, 0x06054b50), U16(out, 0), U16(out, 0), U16(out, entries_.size()), U16(out, entries_.size());
-        U32(out, static_cast<uint32_t>(cd.size())), U32(out, cdOffset), U16(out, 0);
-        return Bytes(out.begin(), out.end());
-    }
-
-private:
-    struct Entry {
-        std::string name, data;
-        uint32_t unixMode;
-    };
-    static void U16(std::string& o, size_t v) {
-        o += static_cast<char>(v & 0xff);
-        o += static_cast<char>((v >> 8) & 0xff);
-    }
-    static void U32(std::string& o, uint32_t v) {
-        U16(o, v & 0xffff);
-        U16(o, v >> 16);
-    }
-    std::vector<Entry> entries_;
-};
-
 using VornTest::LibZip;
+using VornTest::RawZip;
 
 // Where the data of the first entry named `name` starts (libzip writes no data descriptors).
 size_t DataOffset(const Bytes& zip, const std::string& name) {
@@ -503,6 +451,137 @@ TEST_F(ZipUtilityTest, EntriesBeyondTheTotalLimitAreRefusedBeforeAnythingIsWritt
 
     ZipUtility::SetMaxUnzipBytes(1200);
     EXPECT_TRUE(ZipUtility::UnzipFile(archive, (box / "lua").string()));
+}
+
+// A zip bomb of overlapping local headers, or one entry far denser than deflate of real content,
+// is refused whole in every form: no file is written or replaced, one false report.
+TEST_F(ZipUtilityTest, OverlappingOrTooDenseEntriesAreRefusedBeforeAnythingIsWritten) {
+    struct Restore {
+        uint64_t old = ZipUtility::MaxCompressionRatio();
+        ~Restore() { ZipUtility::SetMaxCompressionRatio(old); }
+    } restore;
+    EXPECT_EQ(ZipUtility::MaxCompressionRatio(), 1000u);
+    const std::string zeros2M(2 << 20, '\0'), zeros1M(1 << 20, '\0'), text2M = Text(2 << 20, 8);
+    const std::string inner = RawZip::LocalRecord("inner.bin", "inner");
+
+    struct Case {
+        const char* fault;
+        Bytes archive;
+        uint64_t ratio;
+        bool result;
+        Tree after;  // the whole box; before each case it holds lua/old.txt = "old"
+    };
+    const Tree untouched{{"lua/", ""}, {"lua/old.txt", "old"}};
+    const Case cases[] = {
+        {"two entries naming one local header",
+         RawZip().Add("old.txt", "new").Alias("b.bin", "new", 0).Build(), 1000, false, untouched},
+        {"two entries naming one local header through zip64 fields",
+         RawZip().Zip64().Add("old.txt", "new").Alias("b.bin", "new", 0).Build(), 1000, false, untouched},
+        {"entries apart through zip64 fields unpack",
+         RawZip().Zip64().Add("old.txt", "new").Add("x.txt", "x").Build(),
+         1000,
+         true,
+         {{"lua/", ""}, {"lua/old.txt", "new"}, {"lua/x.txt", "x"}}},
+        {"an entry whose local header lies inside the data of another",
+         RawZip()
+             .Add("old.txt", "new")
+             .Add("outer.bin", inner)
+             .Alias("inner.bin", "inner", 1, 30 + 9)
+             .Build(),
+         1000, false, untouched},
+        {"an entry above 1 MiB that unpacks to more than 1000 times its stored size",
+         LibZip({{"old.txt", "new"}, {"zeros.bin", zeros2M}}), 1000, false, untouched},
+        {"an entry above 1 MiB denser than a lowered ratio",
+         LibZip({{"old.txt", "new"}, {"text.txt", text2M}}), 2, false, untouched},
+        {"a dense entry of 1 MiB unpacks: the ratio holds only above it",
+         LibZip({{"old.txt", "new"}, {"zeros.bin", zeros1M}}),
+         1000,
+         true,
+         {{"lua/", ""}, {"lua/old.txt", "new"}, {"lua/zeros.bin", zeros1M}}},
+        {"an entry above 1 MiB within the ratio unpacks",
+         LibZip({{"old.txt", "new"}, {"text.txt", text2M}}),
+         1000,
+         true,
+         {{"lua/", ""}, {"lua/old.txt", "new"}, {"lua/text.txt", text2M}}},
+        {"a raised ratio lets the dense entry through",
+         LibZip({{"old.txt", "new"}, {"zeros.bin", zeros2M}}),
+         2000,
+         true,
+         {{"lua/", ""}, {"lua/old.txt", "new"}, {"lua/zeros.bin", zeros2M}}},
+    };
+    struct Form {
+        const char* name;
+        const char* prefix;
+        std::function<bool(const Bytes&, const std::string&, Recorder&)> run;
+    };
+    const Form forms[] = {
+        {"path", "[ZipUtility.UnzipFile@@]: ",
+         [this](const Bytes& b, const std::string& out, Recorder& r) {
+             return ZipUtility::UnzipFile(Archive("case.zip", b).string(), out, "", &r);
+         }},
+        {"bytes", "[ZipUtility.UnzipFile]: ",
+         [](const Bytes& b, const std::string& out, Recorder& r) {
+             return ZipUtility::UnzipFile(b, out, "", &r);
+         }},
+        {"stream", "[ZipUtility.UnzipFile]: ",
+         [](const Bytes& b, const std::string& out, Recorder& r) {
+             std::istringstream in(std::string(b.begin(), b.end()));
+             return ZipUtility::UnzipFile(&in, out, "", &r);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const Form& form : forms) {
+            std::string what = std::string(form.name) + ": " + c.fault;
+            ZipUtility::SetMaxCompressionRatio(c.ratio);
+            Fresh({{"lua/old.txt", "old"}});
+            Recorder rec;
+            EXPECT_EQ(form.run(c.archive, (box / "lua").string(), rec), c.result) << what;
+            EXPECT_EQ(rec.finished, std::vector<bool>{c.result}) << what;
+            EXPECT_EQ(ReadTree(box), c.after) << what;
+            EXPECT_EQ(rec.pre.empty(), !c.result) << what;
+            EXPECT_EQ(errors.size(), c.result ? 0u : 1u) << what;
+            for (const std::string& e : errors) EXPECT_EQ(e.rfind(form.prefix, 0), 0u) << what << ": " << e;
+        }
+    }
+}
+
+// Names that resolve to one path are one entry: the first is written, each later one is logged as
+// an error and skipped, and the rest of the archive is written.
+TEST_F(ZipUtilityTest, AnEntryNamedAsAnEarlierOneIsSkippedAndLogged) {
+    Bytes archive = RawZip()
+                        .Add("a.txt", "first")
+                        .Add("b.txt", "b")
+                        .Add("a.txt", "second")
+                        .Add("./a.txt", "third")
+                        .Add("a.txt/", "")
+                        .Add("sub/c.txt", "c")
+                        .Add("sub//c.txt", "c2")
+                        .Add("sub\\c.txt", "c3")
+                        .Add("d/", "")
+                        .Add("d", "a file over the folder")
+                        .Add("d/", "")
+                        .Add("last.txt", "last")
+                        .Build();
+    Fresh({{"lua/a.txt", "old"}});
+    Recorder rec;
+    EXPECT_TRUE(ZipUtility::UnzipFile(archive, (box / "lua").string(), "", &rec));
+    EXPECT_EQ(rec.finished, std::vector<bool>{true});
+    EXPECT_EQ(ReadTree(box), (Tree{{"lua/", ""},
+                                   {"lua/a.txt", "first"},
+                                   {"lua/b.txt", "b"},
+                                   {"lua/sub/", ""},
+                                   {"lua/sub/c.txt", "c"},
+                                   {"lua/d/", ""},
+                                   {"lua/last.txt", "last"}}));
+    EXPECT_EQ(rec.pre.size(), 12u);
+    EXPECT_EQ(rec.post, (std::vector<std::string>{"a.txt", "b.txt", "sub/c.txt", "last.txt"}));
+    const std::vector<std::string> skipped{"a.txt",      "./a.txt", "a.txt/", "sub//c.txt",
+                                           "sub\\c.txt", "d",       "d/"};
+    ASSERT_EQ(errors.size(), skipped.size());
+    for (size_t i = 0; i < skipped.size(); ++i)
+        EXPECT_EQ(errors[i], "[ZipUtility.UnzipFile]: skipped entry \"" + skipped[i] +
+                                 "\": an earlier entry has the same name");
+    EXPECT_TRUE(warnings.empty());
 }
 
 class ZipTreeTest : public ZipUtilityTest {
