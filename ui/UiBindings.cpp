@@ -1,3 +1,5 @@
 #include "ui/UiBindings.h"
 
-void RegisterUiBindings(lua_State*) {}
+void RegisterUiBindings(lua_State* L) {
+    BindPageView(L);
+}

@@ -5,3 +5,5 @@
 
 // Binds every UI component of the system into L.
 void RegisterUiBindings(lua_State* L);
+
+void BindPageView(lua_State* L);
