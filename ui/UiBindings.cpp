@@ -2,4 +2,7 @@
 
 void RegisterUiBindings(lua_State* L) {
     BindPageView(L);
+    BindButtonEx(L);
+    BindClick(L);
+    BindDrag(L);
 }

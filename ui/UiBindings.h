@@ -7,3 +7,6 @@
 void RegisterUiBindings(lua_State* L);
 
 void BindPageView(lua_State* L);
+void BindButtonEx(lua_State* L);
+void BindClick(lua_State* L);
+void BindDrag(lua_State* L);
