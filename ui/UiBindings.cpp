@@ -5,4 +5,6 @@ void RegisterUiBindings(lua_State* L) {
     BindButtonEx(L);
     BindClick(L);
     BindDrag(L);
+    BindInputFieldEx(L);
+    BindLoadingBar(L);
 }

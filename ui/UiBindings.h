@@ -10,3 +10,5 @@ void BindPageView(lua_State* L);
 void BindButtonEx(lua_State* L);
 void BindClick(lua_State* L);
 void BindDrag(lua_State* L);
+void BindInputFieldEx(lua_State* L);
+void BindLoadingBar(lua_State* L);
