@@ -160,7 +160,6 @@ TEST_F(ButtonExTest, ADragFromAButtonInAScrollViewScrollsIt) {
 
 TEST_F(ButtonExTest, ACallbackThatDestroysItsButtonEndsTheHandler) {
     int shared = 0;
-    ButtonEx::common_event = [&](std::shared_ptr<PointerEventData>, std::string) { ++shared; };
     auto destroy = [this](std::shared_ptr<PointerEventData>) { Object::DestroyAtOnce(btn->sceneObject()); };
     struct Case {
         const char* fault;
@@ -175,7 +174,6 @@ TEST_F(ButtonExTest, ACallbackThatDestroysItsButtonEndsTheHandler) {
         ButtonEx::common_event = [&](std::shared_ptr<PointerEventData>, std::string) { ++shared; };
         btn->on_pointer_double_click = [](std::shared_ptr<PointerEventData>) {};
         btn->*c.callback = destroy;
-        shared = 0;
         Play(c.script, 0.125f);
         EXPECT_EQ(shared, 0) << c.fault;
         EXPECT_EQ(canvas->children().size(), 0u) << c.fault;
@@ -190,6 +188,27 @@ TEST_F(ButtonExTest, AFailingCallbackIsLoggedAndTheButtonGoesOn) {
     Play("T.", 0.125f);
     EXPECT_EQ(CountLogged("broken down handler"), 1);
     EXPECT_EQ(Recorded(), "OnPointerDown@1 up OnPointerUp@1");
+}
+
+TEST_F(ButtonExTest, EntriesOfTheSixReplacedKindsDoNotFireTheOthersDo) {
+    struct Case {
+        PointerEventKind kind;
+        bool fires;
+    } cases[] = {{PointerEventKind::PointerDown, false},
+                 {PointerEventKind::PointerUp, false},
+                 {PointerEventKind::PointerClick, false},
+                 {PointerEventKind::PointerEnter, true},
+                 {PointerEventKind::PointerExit, true}};
+    for (auto& c : cases) {
+        SetUp();
+        int fired = 0;
+        btn->AddEntry(c.kind).callback.Subscribe([&](PointerEventData&) { ++fired; });
+        InputModule::PointerMove(0, {150, 150});
+        Play("T.", 0.125f);
+        InputModule::PointerMove(0, {500, 500});
+        Step(0.125f);
+        EXPECT_EQ(fired > 0, c.fires) << static_cast<int>(c.kind);
+    }
 }
 
 TEST_F(ButtonExTest, GetUiPathNamesTheAncestors) {
