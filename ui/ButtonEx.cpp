@@ -25,6 +25,10 @@ bool Protected(const ButtonEx* self, const Fn& callback, Args&&... args) {
 }  // namespace
 
 ButtonEx::ButtonEx() {
+    ArmReset();
+}
+
+void ButtonEx::ArmReset() {
     // The shared callback may hold a Lua function: it goes when the engine resets or shuts down.
     static const int resetHook = Engine::Get().AddShutdownHook([] { common_event = nullptr; });
     (void)resetHook;

@@ -43,6 +43,10 @@ public:
 
     ButtonEx();
 
+    // Makes an engine reset or shutdown clear common_event; the constructor and the Lua binder
+    // call it, so that a callback set before any button exists goes too.
+    static void ArmReset();
+
     // The names from the top of node's hierarchy down to node, joined by "/".
     static std::string GetUiPath(VornEngine::Transform* node);
 

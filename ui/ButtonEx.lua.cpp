@@ -6,6 +6,7 @@
 using namespace VornEngine::Lua;
 
 void BindButtonEx(lua_State* L) {
+    ButtonEx::ArmReset();
     Class<ButtonEx>(L, "ButtonEx")
         .base<VornEngine::EventTrigger>()
         .staticField("common_event", &ButtonEx::common_event)
