@@ -5,3 +5,10 @@
 
 // Binds every UI component of the system into L.
 void RegisterUiBindings(lua_State* L);
+
+void BindPageView(lua_State* L);
+void BindButtonEx(lua_State* L);
+void BindClick(lua_State* L);
+void BindDrag(lua_State* L);
+void BindInputFieldEx(lua_State* L);
+void BindLoadingBar(lua_State* L);
