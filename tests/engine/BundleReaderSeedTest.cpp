@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/BundleFile.h"
-#include "fuzz/bundle_reader.cpp"
+#include "fuzz/BundleFileFuzz.cpp"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Seeds() {
     fs::path corpus =
-        fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz/corpus/bundle_reader";
+        fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz/corpus/BundleFile";
     std::vector<std::string> seeds;
     for (auto& entry : fs::directory_iterator(corpus))
         seeds.push_back(VornTest::ReadFile(entry.path().string()));
