@@ -1,3 +1,8 @@
 #include "ui/UiBindings.h"
 
-void RegisterUiBindings(lua_State*) {}
+void RegisterUiBindings(lua_State* L) {
+    BindFastGridItemData(L);
+    BindFastGridItem(L);
+    BindUIScrollRect(L);
+    BindUIFastGrid(L);
+}

@@ -5,3 +5,8 @@
 
 // Binds every UI component of the system into L.
 void RegisterUiBindings(lua_State* L);
+
+void BindFastGridItemData(lua_State* L);  // FastGridItemData
+void BindFastGridItem(lua_State* L);      // FastGridItem
+void BindUIScrollRect(lua_State* L);      // UIScrollRect
+void BindUIFastGrid(lua_State* L);        // UIFastGrid and UIFastGrid.Constraint
