@@ -5,4 +5,6 @@ void RegisterUiBindings(lua_State* L) {
     BindFastGridItem(L);
     BindUIScrollRect(L);
     BindUIFastGrid(L);
+    BindReuseItem(L);
+    BindZVScroll(L);
 }

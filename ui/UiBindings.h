@@ -10,3 +10,5 @@ void BindFastGridItemData(lua_State* L);  // FastGridItemData
 void BindFastGridItem(lua_State* L);      // FastGridItem
 void BindUIScrollRect(lua_State* L);      // UIScrollRect
 void BindUIFastGrid(lua_State* L);        // UIFastGrid and UIFastGrid.Constraint
+void BindReuseItem(lua_State* L);         // ReuseItem
+void BindZVScroll(lua_State* L);          // ZVScroll and ZVScroll.Start_Corner

@@ -50,9 +50,9 @@ public:
     bool horizontal = false;
     bool no_add_task = false;
     Start_Corner start_position = Start_Corner::UpperLeft;
-    LuaFunction OnGenItem;     // (item)
-    LuaFunction OnChangeItem;  // (item)
-    LuaFunction OnIdle;        // (item)
+    LuaFunction OnGenItem;                                // (item)
+    LuaFunction OnChangeItem;                             // (item)
+    LuaFunction OnIdle;                                   // (item)
     LuaFunction OnUseBeginDrag, OnUseDrag, OnUseEndDrag;  // (pointer event) -> bool
 
     void AddItem(const Item& item, VornEngine::SceneObject* o, const std::string& uiid);
