@@ -23,6 +23,25 @@ void LogNoRect(const SceneObject* object) {
     Log::Error(object->name() + " GetCompoinent<RectTransform> is null");
 }
 
+// The slot rule (index modulo the pool) for consecutive indexes, with one division per walk.
+class SlotWalk {
+public:
+    explicit SlotWalk(int64_t pool) : pool_(pool) {}
+    // The slot of k, which is the index after the previous one; -1 without a pool.
+    int64_t Next(int64_t k) {
+        if (pool_ <= 0) return -1;
+        if (slot_ < 0)
+            slot_ = k % pool_;
+        else if (++slot_ == pool_)
+            slot_ = 0;
+        return slot_;
+    }
+
+private:
+    int64_t pool_;
+    int64_t slot_ = -1;
+};
+
 }  // namespace
 
 // ---- Lua functions and records -------------------------------------------------------------
@@ -452,6 +471,7 @@ bool UIFastGrid::PlaceFixed(const List& list, float distance) {
     first = std::clamp(first, -static_cast<double>(maxCount) - 1, static_cast<double>(count));
     int64_t a = static_cast<int64_t>(first);
     int64_t across = Across();
+    SlotWalk slots(static_cast<int64_t>(maxCount) * across);
     for (int64_t r = 0; r < maxCount; ++r) {
         for (int64_t c = 0; c < across; ++c) {
             int64_t k = (a + r) * across + c;
@@ -465,7 +485,7 @@ bool UIFastGrid::PlaceFixed(const List& list, float distance) {
                 x = Offset.x + stepX * static_cast<float>(a + r);
                 y = -Offset.y - stepY * static_cast<float>(c);
             }
-            if (!Place(list, k, x, y)) return false;
+            if (!Place(list, k, slots.Next(k), x, y)) return false;
         }
     }
     return true;
@@ -482,19 +502,19 @@ bool UIFastGrid::PlaceVariable(const List& list, float distance, bool& completed
     float e = ends[first] - Extent(list, static_cast<int64_t>(first));
     int64_t count = static_cast<int64_t>(list.size());
     int64_t k = static_cast<int64_t>(first);
+    SlotWalk slots(static_cast<int64_t>(maxCount) * Across());
     for (int64_t j = 0; j < maxCount && k < count; ++j, ++k) {
-        bool intact = vertical() ? Place(list, k, Offset.x, -e) : Place(list, k, e, -Offset.y);
+        int64_t slot = slots.Next(k);
+        bool intact = vertical() ? Place(list, k, slot, Offset.x, -e) : Place(list, k, slot, e, -Offset.y);
         if (!intact) return false;
         e += Extent(list, k) + spacing;
     }
     return true;
 }
 
-bool UIFastGrid::Place(const List& list, int64_t k, float x, float y) {
-    int64_t poolCells = static_cast<int64_t>(maxCount) * Across();
-    if (k < 0 || poolCells <= 0) return true;
-    size_t slot = static_cast<size_t>(k % poolCells);
-    if (slot >= GridItems.size()) return true;
+bool UIFastGrid::Place(const List& list, int64_t k, int64_t slotIndex, float x, float y) {
+    if (k < 0 || slotIndex < 0 || static_cast<size_t>(slotIndex) >= GridItems.size()) return true;
+    auto slot = static_cast<size_t>(slotIndex);
     FastGridItem* item = GridItems[slot].get();
     if (!item) {
         item = CreateClone(slot);
@@ -503,7 +523,7 @@ bool UIFastGrid::Place(const List& list, int64_t k, float x, float y) {
     }
     SceneObject* object = item->sceneObject();
     if (!object->activeSelf()) object->SetActive(true);
-    item->transform().localPosition = {x, y, 0};
+    object->transform().localPosition = {x, y, 0};
     Bind(*item, list[static_cast<size_t>(k)]);
     return !Disturbed();
 }
@@ -541,8 +561,11 @@ FastGridItem* UIFastGrid::CreateClone(size_t slot) {
 }
 
 void UIFastGrid::Bind(FastGridItem& item, const Record& record) {
+    bool again = RefreshAll || AlwaysRefresh;
+    // The same record needs no look at either ID.
+    if (!again && item.Data == record) return;
     if (!LuaRefresh) return;
-    if (!RefreshAll && !AlwaysRefresh && item.ID() == record->ID()) return;
+    if (!again && item.ID() == record->ID()) return;
     if (item.ID() != record->ID() && item.Data) {
         Record previous = item.Data;
         Hide(previous);
@@ -565,7 +588,7 @@ void UIFastGrid::Show(const Record& record) {
 }
 
 bool UIFastGrid::IsShown(const FastGridItem& item) const {
-    float p = item.transform().localPosition.y + transform().localPosition.y;
+    float p = item.sceneObject()->transform().localPosition.y + sceneObject()->transform().localPosition.y;
     if (ViewPortValue + p - Offset.y - refreshBottomOffSetY <= 0) return false;  // below the view
     if (p - refreshTopOffSetY - Offset.y > 0) return false;                      // above the view
     return true;
@@ -575,8 +598,10 @@ bool UIFastGrid::ShowTest() {
     for (size_t u = 0; u < GridItems.size(); ++u) {
         FastGridItem* item = GridItems[u].get();
         if (!item || !item->Data) continue;
-        Record record = item->Data;
-        if (IsShown(*item))
+        bool shown = IsShown(*item);
+        if (shown == item->Data->IsVisible) continue;
+        Record record = item->Data;  // a callback may take it off the clone
+        if (shown)
             Show(record);
         else
             Hide(record);

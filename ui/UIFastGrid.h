@@ -121,7 +121,7 @@ private:
     // Each returns false when a callback cleared the records or the clones under it.
     bool PlaceFixed(const List& list, float distance);
     bool PlaceVariable(const List& list, float distance, bool& completed);
-    bool Place(const List& list, int64_t k, float x, float y);
+    bool Place(const List& list, int64_t k, int64_t slot, float x, float y);
     bool ShowTest();
     // A callback of the running reposition cleared the records or the clones.
     bool Disturbed() const;
