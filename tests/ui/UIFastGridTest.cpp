@@ -375,6 +375,11 @@ TEST_F(UIFastGridTest, DuplicateIdsShareTheirFirstRecordAndItsClone) {
         Eval("return tostring(grid:RemoveData(7)) .. grid:GetData(7).LuaDataTable.n .. grid:GetDataCount()"),
         "truea1");
     EXPECT_EQ(Eval("return grid:RemoveData(8)"), "false");
+    // IDs are 64-bit in every lookup: 2^40 + 5 is not 5.
+    lua.DoString("grid:AddData(1099511627781, {n = 'wide'}) grid:AddData(5, {n = 'five'})");
+    EXPECT_EQ(Eval("return grid:GetLuaDataByDataID(1099511627781).n .. grid:GetLuaDataByDataID(5).n"),
+              "widefive");
+    EXPECT_EQ(Eval("return grid:GetData(1099511627781).ID"), "1099511627781");
 }
 
 TEST_F(UIFastGridTest, DestructionReleasesEveryReference) {
@@ -407,6 +412,7 @@ TEST_F(UIFastGridTest, OverwrittenAndClearedReferencesAreReleased) {
     lua.DoString(R"(
         weak = setmetatable({}, {__mode = 'k'})
         local function keep(v) weak[v] = true return v end
+        keepTable = keep
         grid.LuaShowData = keep(function() end)
         grid.LuaShowData = function() end
         grid:RegisterLuaFunction(function(item) item.LuaUITable = keep({}) end, function() end, nil)
@@ -415,9 +421,17 @@ TEST_F(UIFastGridTest, OverwrittenAndClearedReferencesAreReleased) {
     Frame();
     lua.DoString("grid:ClearGridItem()");
     EXPECT_EQ(Eval("collectgarbage() collectgarbage() return next(weak) == nil"), "true");
+    // Records dropped by RemoveData and ClearData take their tables with them.
+    lua.DoString("grid:AddData(7, keepTable({})) grid:AddData(8, keepTable({})) grid:RemoveData(7)");
+    EXPECT_EQ(
+        Eval("collectgarbage() collectgarbage() local n = 0 for _ in pairs(weak) do n = n + 1 end return n"),
+        "1");
+    lua.DoString("grid:ClearData()");
+    EXPECT_EQ(Eval("collectgarbage() collectgarbage() return next(weak) == nil"), "true");
     Frame();
-    lua.DoString("take() grid:Reposition()");
-    EXPECT_EQ(grid->GridItems[0]->IsDestroyed(), false) << "a later reposition makes new clones";
+    lua.DoString("take() add(2) grid:Reposition()");
+    ASSERT_TRUE(grid->GridItems[0].get()) << "a later reposition makes new clones";
+    EXPECT_TRUE(grid->GridItems[0]->sceneObject()->activeSelf());
 }
 
 TEST_F(UIFastGridTest, UIScrollRectTellsLuaOfDragsAndReleasesItsCallbacks) {
