@@ -404,7 +404,7 @@ TEST_F(UIFastGridTest, DestructionReleasesEveryReference) {
     EXPECT_EQ(Eval("return count()"), "0");
     EXPECT_EQ(Eval("return kept.LuaDataTable"), "nil") << "a record kept by Lua still held its table";
     EXPECT_EQ(scroll->onValueChanged.size(), 0u) << "the scroll view still calls a destroyed grid";
-    ScrollTo(100);
+    Frame();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
