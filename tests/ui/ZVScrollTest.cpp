@@ -116,6 +116,12 @@ TEST_F(ZVScrollTest, TheQueueDrainsInOrderWithinItsBudget) {
         {"zv.no_add_task = true", "change0 change1 change2 change3 change4", {"", "", ""}, 0},
         // Pooled entries are dropped without a call but count toward the frame's budget.
         {"zv:ChangePage(2, false)", "idle2 idle3 idle4", {"change0 change1", "", ""}, 0},
+        // A callback that queues again during the drain: its entry goes to the end of the queue.
+        {"zv.OnChangeItem = function(item) rec('change' .. item.index) "
+         "if not again then again = true zv:ChangePage(5, false) end end",
+         "",
+         {"change0 change1", "change2 change3", "change4 change0"},
+         0},
     };
     for (auto& c : cases) {
         SetUp();
