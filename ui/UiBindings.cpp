@@ -1,6 +1,12 @@
 #include "ui/UiBindings.h"
 
 void RegisterUiBindings(lua_State* L) {
+    BindFastGridItemData(L);
+    BindFastGridItem(L);
+    BindUIScrollRect(L);
+    BindUIFastGrid(L);
+    BindReuseItem(L);
+    BindZVScroll(L);
     BindPageView(L);
     BindButtonEx(L);
     BindClick(L);

@@ -6,6 +6,12 @@
 // Binds every UI component of the system into L.
 void RegisterUiBindings(lua_State* L);
 
+void BindFastGridItemData(lua_State* L);  // FastGridItemData
+void BindFastGridItem(lua_State* L);      // FastGridItem
+void BindUIScrollRect(lua_State* L);      // UIScrollRect
+void BindUIFastGrid(lua_State* L);        // UIFastGrid and UIFastGrid.Constraint
+void BindReuseItem(lua_State* L);         // ReuseItem
+void BindZVScroll(lua_State* L);          // ZVScroll and ZVScroll.Start_Corner
 void BindPageView(lua_State* L);
 void BindButtonEx(lua_State* L);
 void BindClick(lua_State* L);

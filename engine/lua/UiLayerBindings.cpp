@@ -26,16 +26,10 @@
 #include "engine/UiScaler.h"
 #include "engine/lua/LuaBinding.h"
 
-// Two-component vectors cross as two numbers: Getters return x, y and setters take x, y.
+// Vectors cross as values (VornEngine.Vector2, VornEngine.Vector3).
 
 namespace VornEngine::Lua {
 namespace {
-
-using XY = std::tuple<float, float>;
-
-XY Pair(Vector2 v) {
-    return {v.x, v.y};
-}
 
 // A Lua listener: an error it raises is logged, and the other listeners still run.
 template <class... A>
@@ -48,31 +42,16 @@ void BindRectangles(lua_State* L) {
         .base<Component>()
         .function("Of", [](SceneObject* o) { return RectTransform::Of(o); })
         .function("Ensure", [](SceneObject* o) { return RectTransform::Ensure(o); })
-        .method("GetAnchorMin", [](RectTransform* r) { return Pair(Self(r)->anchorMin()); })
-        .method("SetAnchorMin",
-                [](RectTransform* r, float x, float y) {
-                    Self(r)->SetAnchorMin({x, y});
-                })
-        .method("GetAnchorMax", [](RectTransform* r) { return Pair(Self(r)->anchorMax()); })
-        .method("SetAnchorMax",
-                [](RectTransform* r, float x, float y) {
-                    Self(r)->SetAnchorMax({x, y});
-                })
-        .method("GetPivot", [](RectTransform* r) { return Pair(Self(r)->pivot()); })
-        .method("SetPivot",
-                [](RectTransform* r, float x, float y) {
-                    Self(r)->SetPivot({x, y});
-                })
-        .method("GetSizeDelta", [](RectTransform* r) { return Pair(Self(r)->sizeDelta()); })
-        .method("SetSizeDelta",
-                [](RectTransform* r, float x, float y) {
-                    Self(r)->SetSizeDelta({x, y});
-                })
-        .method("GetAnchoredPosition", [](RectTransform* r) { return Pair(Self(r)->anchoredPosition()); })
-        .method("SetAnchoredPosition",
-                [](RectTransform* r, float x, float y) {
-                    Self(r)->SetAnchoredPosition({x, y});
-                })
+        .method("GetAnchorMin", [](RectTransform* r) { return Self(r)->anchorMin(); })
+        .method("SetAnchorMin", [](RectTransform* r, Vector2 v) { Self(r)->SetAnchorMin(v); })
+        .method("GetAnchorMax", [](RectTransform* r) { return Self(r)->anchorMax(); })
+        .method("SetAnchorMax", [](RectTransform* r, Vector2 v) { Self(r)->SetAnchorMax(v); })
+        .method("GetPivot", [](RectTransform* r) { return Self(r)->pivot(); })
+        .method("SetPivot", [](RectTransform* r, Vector2 v) { Self(r)->SetPivot(v); })
+        .method("GetSizeDelta", [](RectTransform* r) { return Self(r)->sizeDelta(); })
+        .method("SetSizeDelta", [](RectTransform* r, Vector2 v) { Self(r)->SetSizeDelta(v); })
+        .method("GetAnchoredPosition", [](RectTransform* r) { return Self(r)->anchoredPosition(); })
+        .method("SetAnchoredPosition", [](RectTransform* r, Vector2 v) { Self(r)->SetAnchoredPosition(v); })
         // x, y, width, height in the element's local space
         .method("GetRect",
                 [](RectTransform* r) {
@@ -80,18 +59,14 @@ void BindRectangles(lua_State* L) {
                     return std::tuple<float, float, float, float>{rect.x, rect.y, rect.width, rect.height};
                 })
         .method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
-        // {x1, y1, z1, ..., x4, y4, z4}: bottom left, top left, top right, bottom right
+        // {bottom left, top left, top right, bottom right}
         .method("GetWorldCorners",
                 [](RectTransform* r) {
-                    std::vector<float> out;
-                    for (const Vector3& c : Self(r)->GetWorldCorners())
-                        out.insert(out.end(), {c.x, c.y, c.z});
-                    return out;
+                    auto corners = Self(r)->GetWorldCorners();
+                    return std::vector<Vector3>(corners.begin(), corners.end());
                 })
         .method("ContainsScreenPoint",
-                [](RectTransform* r, float x, float y) {
-                    return Self(r)->ContainsScreenPoint({x, y});
-                })
+                [](RectTransform* r, Vector2 v) { return Self(r)->ContainsScreenPoint(v); })
         .method("GetSiblingIndex", &RectTransform::GetSiblingIndex)
         .method("SetSiblingIndex", &RectTransform::SetSiblingIndex)
         .method("SetAsFirstSibling", &RectTransform::SetAsFirstSibling)
@@ -107,23 +82,16 @@ void BindRectangles(lua_State* L) {
         .property("scaleFactor", &Canvas::scaleFactor)
         .property("isRootCanvas", &Canvas::isRootCanvas)
         .method("ScreenToCanvasPoint",
-                [](Canvas* c, float x, float y) {
-                    return Pair(Self(c)->ScreenToCanvasPoint({x, y}));
-                })
+                [](Canvas* c, Vector2 screen) { return Self(c)->ScreenToCanvasPoint(screen); })
         .method("CanvasToScreenPoint",
-                [](Canvas* c, float x, float y) {
-                    return Pair(Self(c)->CanvasToScreenPoint({x, y}));
-                })
+                [](Canvas* c, Vector2 local) { return Self(c)->CanvasToScreenPoint(local); })
         .method("PixelsToUnits", &Canvas::PixelsToUnits)
         .method("UnitsToPixels", &Canvas::UnitsToPixels)
         .method("Refresh", &Canvas::Refresh);
     Class<UiScaler>(L, "VornEngine.UI.UiScaler")
         .base<Component>()
-        .method("GetDesignResolution", [](UiScaler* s) { return Pair(Self(s)->designResolution); })
-        .method("SetDesignResolution",
-                [](UiScaler* s, float x, float y) {
-                    Self(s)->designResolution = {x, y};
-                })
+        .method("GetDesignResolution", [](UiScaler* s) { return Self(s)->designResolution; })
+        .method("SetDesignResolution", [](UiScaler* s, Vector2 v) { Self(s)->designResolution = v; })
         .field("matchWidthOrHeight", &UiScaler::matchWidthOrHeight);
 
     Class<Graphic>(L, "VornEngine.UI.Graphic")
@@ -159,13 +127,10 @@ void BindEvents(lua_State* L) {
         .field("dragging", &PointerEventData::dragging)
         .field("eligibleForClick", &PointerEventData::eligibleForClick)
         .field("useDragThreshold", &PointerEventData::useDragThreshold)
-        .method("GetPosition", [](PointerEventData* d) { return Pair(Self(d)->position); })
-        .method("SetPosition",
-                [](PointerEventData* d, float x, float y) {
-                    Self(d)->position = {x, y};
-                })
-        .method("GetDelta", [](PointerEventData* d) { return Pair(Self(d)->delta); })
-        .method("GetPressPosition", [](PointerEventData* d) { return Pair(Self(d)->pressPosition); })
+        .method("GetPosition", [](PointerEventData* d) { return Self(d)->position; })
+        .method("SetPosition", [](PointerEventData* d, Vector2 v) { Self(d)->position = v; })
+        .method("GetDelta", [](PointerEventData* d) { return Self(d)->delta; })
+        .method("GetPressPosition", [](PointerEventData* d) { return Self(d)->pressPosition; })
         .property("pointerEnter", [](PointerEventData* d) { return Self(d)->pointerEnter.get(); })
         .property("pointerPress", [](PointerEventData* d) { return Self(d)->pointerPress.get(); })
         .property("rawPointerPress", [](PointerEventData* d) { return Self(d)->rawPointerPress.get(); })
@@ -175,10 +140,7 @@ void BindEvents(lua_State* L) {
         .staticProperty(
             "dragThreshold", [] { return EventSystem::dragThreshold(); },
             [](float pixels) { EventSystem::SetDragThreshold(pixels); })
-        .function("Raycast",
-                  [](float x, float y) {
-                      return EventSystem::Raycast({x, y});
-                  })
+        .function("Raycast", [](Vector2 screen) { return EventSystem::Raycast(screen); })
         .function("Execute",
                   [](SceneObject* target, std::shared_ptr<PointerEventData> d, PointerEventKind kind) {
                       return d && EventSystem::Execute(target, *d, kind);
@@ -191,17 +153,9 @@ void BindEvents(lua_State* L) {
             return EventSystem::GetEventHandler(start, kind);
         });
     Class<InputModule>(L, "VornEngine.EventSystems.InputModule")
-        .function("PointerDown",
-                  [](int32_t id, float x, float y) {
-                      InputModule::PointerDown(id, {x, y});
-                  })
-        .function("PointerMove",
-                  [](int32_t id, float x, float y) {
-                      InputModule::PointerMove(id, {x, y});
-                  })
-        .function("PointerUp", [](int32_t id, float x, float y) {
-            InputModule::PointerUp(id, {x, y});
-        });
+        .function("PointerDown", [](int32_t id, Vector2 screen) { InputModule::PointerDown(id, screen); })
+        .function("PointerMove", [](int32_t id, Vector2 screen) { InputModule::PointerMove(id, screen); })
+        .function("PointerUp", [](int32_t id, Vector2 screen) { InputModule::PointerUp(id, screen); });
 
     Class<EventTrigger>(L, "VornEngine.EventSystems.EventTrigger")
         .base<Component>()
@@ -239,23 +193,17 @@ void BindLayerWidgets(lua_State* L) {
                   &ScrollRect::SetHorizontalNormalizedPosition)
         .property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
                   &ScrollRect::SetVerticalNormalizedPosition)
-        .method("GetNormalizedPosition", [](ScrollRect* s) { return Pair(Self(s)->normalizedPosition()); })
-        .method("SetNormalizedPosition",
-                [](ScrollRect* s, float x, float y) {
-                    Self(s)->SetNormalizedPosition({x, y});
-                })
-        .method("GetVelocity", [](ScrollRect* s) { return Pair(Self(s)->velocity()); })
-        .method("SetVelocity",
-                [](ScrollRect* s, float x, float y) {
-                    Self(s)->SetVelocity({x, y});
-                })
+        .method("GetNormalizedPosition", [](ScrollRect* s) { return Self(s)->normalizedPosition(); })
+        .method("SetNormalizedPosition", [](ScrollRect* s, Vector2 v) { Self(s)->SetNormalizedPosition(v); })
+        .method("GetVelocity", [](ScrollRect* s) { return Self(s)->velocity(); })
+        .method("SetVelocity", [](ScrollRect* s, Vector2 v) { Self(s)->SetVelocity(v); })
         .method("StopMovement", &ScrollRect::StopMovement)
-        // fn(x, y) with the normalized position; returns an id for RemoveValueChangedListener.
+        // fn(position) with the normalized position; returns an id for RemoveValueChangedListener.
         .method("AddValueChangedListener",
                 [](ScrollRect* s, LuaFunction f) {
                     if (!f) return 0;
                     return Self(s)->onValueChanged.Subscribe(
-                        [f](Vector2 v) { EngineCallback::Run([&] { f.Call(v.x, v.y); }); });
+                        [f](Vector2 v) { EngineCallback::Run([&] { f.Call(v); }); });
                 })
         .method("RemoveValueChangedListener",
                 [](ScrollRect* s, int id) { Self(s)->onValueChanged.Unsubscribe(id); });
@@ -357,8 +305,8 @@ void BindServices(lua_State* L) {
         .function("Clone", [](SceneObject* original,
                               SceneObject* parent) { return SceneObject::Clone(original, parent); })
         .function("Clone",
-                  [](SceneObject* original, SceneObject* parent, float x, float y, float z) {
-                      return SceneObject::Clone(original, parent, {x, y, z}, Quaternion::identity());
+                  [](SceneObject* original, SceneObject* parent, Vector3 position) {
+                      return SceneObject::Clone(original, parent, position, Quaternion::identity());
                   })
         .property("siblingIndex", &SceneObject::siblingIndex, &SceneObject::SetSiblingIndex);
     Class<Application>(L, "VornEngine.Application").staticProperty("isPlaying", [] {
