@@ -9,6 +9,8 @@ void RegisterLauncherBindings(lua_State* L) {
     BindLauncherSpine(L);
     BindLauncher(L);
     BindLauncherDownLoad(L);
+    BindLauncherApk(L);
+    BindLauncherObb(L);
     BindZipHandle(L);
     BindZipUtility(L);
 }

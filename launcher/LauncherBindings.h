@@ -6,8 +6,11 @@
 // Binds the launcher's parameters, view, component, download queue and unzip into L.
 void RegisterLauncherBindings(lua_State* L);
 
-void BindLanguage_config(lua_State* L);   // every built-in launcher text by name
-void BindLauncher(lua_State* L);          // Launcher and its main-thread context
+void BindLanguage_config(lua_State* L);  // every built-in launcher text by name
+void BindLauncher(lua_State* L);         // Launcher and its main-thread context
+// LauncherApk; down_apk(launcher, oss_path, apk_ver) runs its routine on that launcher.
+void BindLauncherApk(lua_State* L);
+void BindLauncherObb(lua_State* L);       // LauncherObb
 void BindLauncherDownLoad(lua_State* L);  // LauncherDownLoad and its queue items
 void BindLauncherSpine(lua_State* L);     // LauncherSpine
 // LauncherTool. loadLocalData takes the component to run its routine on:
