@@ -11,6 +11,7 @@ void RegisterLauncherBindings(lua_State* L) {
     BindLauncherDownLoad(L);
     BindLauncherApk(L);
     BindLauncherObb(L);
+    BindLauncherLocalRes(L);
     BindZipHandle(L);
     BindZipUtility(L);
 }

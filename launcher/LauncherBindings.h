@@ -10,7 +10,9 @@ void BindLanguage_config(lua_State* L);  // every built-in launcher text by name
 void BindLauncher(lua_State* L);         // Launcher and its main-thread context
 // LauncherApk; down_apk(launcher, oss_path, apk_ver) runs its routine on that launcher.
 void BindLauncherApk(lua_State* L);
-void BindLauncherObb(lua_State* L);       // LauncherObb
+void BindLauncherObb(lua_State* L);  // LauncherObb
+// LauncherLocalRes and its Action_param; the steps in their callback forms.
+void BindLauncherLocalRes(lua_State* L);
 void BindLauncherDownLoad(lua_State* L);  // LauncherDownLoad and its queue items
 void BindLauncherSpine(lua_State* L);     // LauncherSpine
 // LauncherTool. loadLocalData takes the component to run its routine on:
