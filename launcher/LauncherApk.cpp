@@ -72,8 +72,9 @@ Routine LauncherApk::Run(Texts texts, std::string oss_path, std::string apk_ver,
     if (!PlainName::Is(apk_ver)) {
         Log::Error("LauncherApk: \"apk_ver\" is not a file name: " + apk_ver);
         if (LauncherUI* view = Launcher::CurrentView()) {
-            DialogAnswer a = co_await LauncherDialog::Ask(
-                *view, texts.tip, Language_config::down_err + "\n" + apk_ver, false, 0);
+            std::string content = Language_config::down_err + "\n" + apk_ver;
+            auto asked = LauncherDialog::Ask(*view, texts.tip, content, false, 0);
+            DialogAnswer a = co_await asked;
             if (a == DialogAnswer::Dismissed) co_return;
         }
         LauncherTool::QuitApp();
@@ -100,7 +101,8 @@ Routine LauncherApk::Run(Texts texts, std::string oss_path, std::string apk_ver,
     }
     if (!present) {
         if (LauncherUI* view = Launcher::CurrentView()) view->setTip(texts.tipTextUpdateAPK);
-        RetryResult r = co_await LauncherDownLoad::Download(A, N, P);
+        auto download = LauncherDownLoad::Download(A, N, P);
+        RetryResult r = co_await download;
         if (r != RetryResult::Done) {
             Log::Error("LauncherApk: the package was not downloaded");
             result->Complete(r == RetryResult::Stopped ? ApkResult::Stopped : ApkResult::Failed);
@@ -114,7 +116,9 @@ Routine LauncherApk::Run(Texts texts, std::string oss_path, std::string apk_ver,
             Log::Error("LauncherApk: no launcher view");
             co_return;
         }
-        DialogAnswer a = co_await LauncherDialog::Ask(*view, texts.tip, N + texts.tipinstallapk, true, 0);
+        std::string content = N + texts.tipinstallapk;
+        auto asked = LauncherDialog::Ask(*view, texts.tip, content, true, 0);
+        DialogAnswer a = co_await asked;
         if (a == DialogAnswer::Dismissed) co_return;
         if (a == DialogAnswer::Cancel) {
             LauncherTool::QuitApp();

@@ -133,10 +133,11 @@ Routine LauncherLocalRes::Bundles(AsyncResultPtr<StepEnd> out) {
     std::error_code ec;
     std::filesystem::create_directories(LauncherTool::dst_ab, ec);
 
-    std::optional<std::string> listText =
-        co_await ReadPackaged(Path::Combine(LauncherTool::src, "local_zip/res_list.json"));
-    std::optional<std::string> pagesText =
-        co_await ReadPackaged(Path::Combine(LauncherTool::src, "local_zip/zip_list.json"));
+    // Each awaited operation is held in a local: no temporary lives across a suspension.
+    auto listRead = ReadPackaged(Path::Combine(LauncherTool::src, "local_zip/res_list.json"));
+    std::optional<std::string> listText = co_await listRead;
+    auto pagesRead = ReadPackaged(Path::Combine(LauncherTool::src, "local_zip/zip_list.json"));
+    std::optional<std::string> pagesText = co_await pagesRead;
     std::optional<JsonValue> list = DecodeObject(listText, "local_zip/res_list.json");
     if (!list) co_return (void) out->Complete(StepEnd::Skipped);
     const JsonValue* res = list->Find("res_list");
@@ -168,7 +169,9 @@ Routine LauncherLocalRes::Bundles(AsyncResultPtr<StepEnd> out) {
     if (pagesEnd != StepEnd::Done) co_return (void) out->Complete(pagesEnd);
 
     // Every page is unpacked: the digests and versions of this installation.
-    for (const auto& [name, entry] : res->members()) {
+    for (const auto& member : res->members()) {
+        const JsonValue& entry = member.second;
+        const std::string& name = member.first;
         const JsonValue* md5 = entry.isObject() ? entry.Find("md5") : nullptr;
         if (md5) Preferences::SetString(PreferenceKeys::bundle(name), md5->ToText());
     }
@@ -215,7 +218,8 @@ Routine LauncherLocalRes::Pages(AsyncResultPtr<StepEnd> out) {
             });
             return ok;
         };
-        RetryResult r = co_await LauncherInstallRetry::Run("LauncherLocalRes", attempt);
+        auto retry = LauncherInstallRetry::Run("LauncherLocalRes", attempt);
+        RetryResult r = co_await retry;
         if (r != RetryResult::Done)
             co_return (void) out->Complete(r == RetryResult::Cancelled ? StepEnd::Quit : StepEnd::Stopped);
     }

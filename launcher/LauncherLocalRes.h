@@ -86,6 +86,8 @@ public:
     static void UnpackPackageFinish();
     static void delete_pack();
 
+    // A new pass: zero counters, an empty archive list and an empty download queue (Run does it).
+    static void ResetPass();
     // The archives collected in this pass, in order.
     static const std::vector<Action_param>& actions() { return action_param_list; }
     // The file beside "ab.zip" that names the version it and its partial download belong to.
@@ -95,7 +97,6 @@ private:
     static inline std::function<void()> finish_cb;
     static inline std::vector<Action_param> action_param_list;
 
-    static void ResetPass();
     static void EndPhase();
     static VornEngine::Routine Chain(VornEngine::AsyncResultPtr<LocalResResult> result);
     static VornEngine::Routine Bundles(VornEngine::AsyncResultPtr<StepEnd> out);

@@ -113,7 +113,9 @@ Routine LauncherLocalRes::Conf(AsyncResultPtr<StepEnd> out) {
     }
     // Only plain names become files; the others are left out, logged.
     std::vector<std::pair<std::string, std::string>> listed;  // name, md5
-    for (const auto& [name, entry] : map->members()) {
+    for (const auto& member : map->members()) {
+        const std::string& name = member.first;
+        const JsonValue& entry = member.second;
         if (!PlainName::Is(name)) {
             Log::Warning("configuration archive name refused: " + name);
             continue;
@@ -127,23 +129,26 @@ Routine LauncherLocalRes::Conf(AsyncResultPtr<StepEnd> out) {
         const std::string staging = LauncherTool::dst_conf_lua_zip;
         if (MadeFolder(staging)) co_await WaitSeconds{1.01f};
         int count = 0;
-        for (const auto& [name, md5] : listed) {
+        for (const auto& item : listed) {
+            const std::string& name = item.first;
             ++count;
             if (LauncherUI* ui = Launcher::CurrentView())
                 ui->setProgressCount(static_cast<float>(listed.size()), count, 1);
             std::string src = Path::Combine(folder, name + ".zip"), dst = staging + "/" + name + ".zip";
-            RetryResult r = co_await LauncherInstallRetry::Run("LauncherLocalRes",
-                                                               [src, dst] { return CopyAttempt(src, dst); });
+            auto retry =
+                LauncherInstallRetry::Run("LauncherLocalRes", [src, dst] { return CopyAttempt(src, dst); });
+            RetryResult r = co_await retry;
             if (r != RetryResult::Done) co_return (void) out->Complete(Ending(r));
         }
         Log::Info("开始解析conf" + staging);
         from = staging;
     }
-    for (const auto& [name, md5] : listed) {
+    for (const auto& item : listed) {
+        const std::string& name = item.first;
         std::string path = from + "/" + name + ".zip";
         if (!IsFile(path) || !Unmarked(name)) continue;
         Log::Info(OnAndroid() ? "添加__" + name + "conf__" + path : "添加" + path);
-        action_param_list.push_back({path, ConfMark(name, md5)});
+        action_param_list.push_back({path, ConfMark(name, item.second)});
     }
     out->Complete(StepEnd::Done);
 }
@@ -191,9 +196,10 @@ Routine LauncherLocalRes::Src(AsyncResultPtr<StepEnd> out) {
                     dst = staging + "/" + n + ".zip";
         bool plain = PlainName::Is(n);
         if (!plain) Log::Error("code version is not a file name: \"" + n + "\"");
-        RetryResult r = co_await LauncherInstallRetry::Run("LauncherLocalRes", [src, dst, plain] {
+        auto retry = LauncherInstallRetry::Run("LauncherLocalRes", [src, dst, plain] {
             return plain ? CopyAttempt(src, dst) : AsyncResult<bool>::Completed(false);
         });
+        RetryResult r = co_await retry;
         if (r != RetryResult::Done) co_return (void) out->Complete(Ending(r));
     }
     // Leftovers of an earlier version are not installed.
@@ -234,7 +240,8 @@ Routine LauncherLocalRes::LuaUnzip(int count, AsyncResultPtr<StepEnd> out) {
                             return r == UnzipResult::Unzipped;
                         });
         };
-        RetryResult r = co_await LauncherInstallRetry::Run("LauncherLocalRes", attempt);
+        auto retry = LauncherInstallRetry::Run("LauncherLocalRes", attempt);
+        RetryResult r = co_await retry;
         if (r != RetryResult::Done) co_return (void) out->Complete(Ending(r));
         if (record.cb_finish) EngineCallback::Run(record.cb_finish);
     }

@@ -158,7 +158,8 @@ Routine LauncherLocalRes::PackageSize(AsyncResultPtr<StepEnd> out) {
             return JudgeSize(r.request.get(), r.response(), package_size);
         });
     };
-    RetryResult r = co_await LauncherRetry::Run({"LauncherLocalRes", attempt});
+    auto retry = LauncherRetry::Run({"LauncherLocalRes", attempt});
+    RetryResult r = co_await retry;
     if (r != RetryResult::Done || !package_size) co_return (void) out->Complete(StepEnd::Stopped);
     int64_t S = *package_size;
     std::error_code ec;
@@ -204,7 +205,8 @@ Routine LauncherLocalRes::DownPack(AsyncResultPtr<StepEnd> out) {
         co_return (void) out->Complete(StepEnd::Quit);
     }
     if (a != DialogAnswer::Ok) co_return (void) out->Complete(StepEnd::Stopped);
-    RetryResult r = co_await LauncherDownLoad::RunQueue(0);
+    auto queue = LauncherDownLoad::RunQueue(0);
+    RetryResult r = co_await queue;
     LauncherDownLoad::down_ex_list.clear();
     if (r == RetryResult::Unmendable) {
         // The bundle diff of the patcher fetches what the package would have brought.
@@ -248,7 +250,8 @@ Routine LauncherLocalRes::Unpack(AsyncResultPtr<StepEnd> out) {
         }
         if (LauncherUI* v = Launcher::CurrentView()) v->setProgressCount(N, 0, 1);
         if (platform != PlatformKind::Android) co_await WaitSeconds{0.01f};
-        UnzipResult r = co_await UnzipOperation::Start(archives[i], into, progress);
+        auto unzip = UnzipOperation::Start(archives[i], into, progress);
+        UnzipResult r = co_await unzip;
         Log::Info(platform == PlatformKind::Android ? "111111111111###########################"
                                                     : "###########################");
         ok = r == UnzipResult::Unzipped && ok;
