@@ -146,10 +146,10 @@ Routine LauncherLocalRes::BigPackage(AsyncResultPtr<StepEnd> out) {
 
 Routine LauncherLocalRes::PackageSize(AsyncResultPtr<StepEnd> out) {
     CompleteOnStop<StepEnd> guard{out, StepEnd::Stopped};
-    const std::string V = Version();
-    const std::string url = ListUrl(V, "zip_list.json");
-    auto attempt = [url] {
+    // Each attempt reads the address anew, as a new request of the size list would.
+    auto attempt = [] {
         Log::Info("获取当前版本更新大小");
+        const std::string url = ListUrl(Version(), "zip_list.json");
         auto request = HttpRequest::Create(HttpMethod::Get, url);
         request->disableCache = true;
         request->connectTimeout = LauncherDownLoad::connectTimeout;
@@ -161,6 +161,7 @@ Routine LauncherLocalRes::PackageSize(AsyncResultPtr<StepEnd> out) {
     auto retry = LauncherRetry::Run({"LauncherLocalRes", attempt});
     RetryResult r = co_await retry;
     if (r != RetryResult::Done || !package_size) co_return (void) out->Complete(StepEnd::Stopped);
+    const std::string V = Version();
     int64_t S = *package_size;
     std::error_code ec;
     if (IsFile(In("ab.zip.temp"))) {

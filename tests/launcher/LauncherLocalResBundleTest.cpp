@@ -32,11 +32,12 @@ protected:
         VornTest::WriteFile(package / "local_zip/zip_list.json", zipList);
     }
     std::optional<End> Bundle() {
-        std::optional<End> end;
-        LauncherLocalRes::BundleStep()->OnResult([&](End e) { end = e; });
+        end.reset();
+        LauncherLocalRes::BundleStep()->OnResult([this](End e) { end = e; });
         EXPECT_TRUE(Run([&] { return end.has_value() || DialogShown(); }));
         return end;
     }
+    std::optional<End> end;  // a member: the step may end at the tear-down
     bool Unpacked() const { return fs::exists(LauncherTool::dst_ab + "/c.ab"); }
 };
 
@@ -212,8 +213,7 @@ TEST_F(LauncherLocalResBundleTest, APageThatAlwaysFailsEndsInTheRetryDialog) {
             return l.rfind("packaged page cannot be read", 0) == 0;
         });
     };
-    std::optional<End> end;
-    LauncherLocalRes::BundleStep()->OnResult([&](End e) { end = e; });
+    LauncherLocalRes::BundleStep()->OnResult([this](End e) { end = e; });
     ASSERT_TRUE(Run([&] { return DialogShown(); }));
     EXPECT_EQ(reads(), LauncherInstallRetry::kAttempts);
     EXPECT_EQ(DialogTitle(), "提示");

@@ -37,8 +37,8 @@ protected:
         VornTest::WriteFile(package / "zip_lua/old.zip.bak", "backup");
     }
     End Await(const AsyncResultPtr<End>& step) {
-        std::optional<End> end;
-        step->OnResult([&](End e) { end = e; });
+        end.reset();
+        step->OnResult([this](End e) { end = e; });
         EXPECT_TRUE(Run([&] { return end.has_value() || DialogShown(); }));
         return end.value_or(End::Stopped);
     }
@@ -52,6 +52,7 @@ protected:
         ASSERT_EQ(Await(LauncherLocalRes::LuaUnzipStep(0)), End::Done);
     }
     std::vector<std::string> collected;
+    std::optional<End> end;  // a member: a step may end at the tear-down
 };
 
 TEST_F(LauncherLocalResLuaTest, OnAndroidTheArchivesAreCopiedOutCollectedInOrderAndUnpacked) {
@@ -168,8 +169,8 @@ TEST_F(LauncherLocalResLuaTest, ACodeArchiveThatCannotBeReadEndsInTheRetryDialog
         LauncherTool::localParam = JsonValue::MakeObject();
         LauncherTool::localParam.Set("fwk_ver", "F1");
         if (c.game_ver) LauncherTool::localParam.Set("game_ver", c.game_ver);
-        std::optional<End> end;
-        LauncherLocalRes::SrcStep()->OnResult([&](End e) { end = e; });
+        end.reset();
+        LauncherLocalRes::SrcStep()->OnResult([this](End e) { end = e; });
         ASSERT_TRUE(Run([&] { return DialogShown(); }));
         EXPECT_EQ(DialogTitle(), "提示");
         EXPECT_EQ(DialogText(), LauncherInstallRetry::contentText);

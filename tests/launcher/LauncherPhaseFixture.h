@@ -42,6 +42,8 @@ protected:
             for (const auto& entry : std::filesystem::directory_iterator(f->path()))
                 std::filesystem::remove_all(entry.path());
         logs.clear();
+        server.ResetCounts();
+        server.ClearFaults();
         VornEngine::Application::SetPlatform(VornEngine::PlatformKind::Desktop);
         VornEngine::Application::SetWritableDataPath(data.str());
         VornEngine::Application::SetPackagePath(package.str());
