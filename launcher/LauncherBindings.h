@@ -6,13 +6,8 @@
 // Binds the launcher's parameters, view, component, download queue and unzip into L.
 void RegisterLauncherBindings(lua_State* L);
 
-void BindLanguage_config(lua_State* L);  // every built-in launcher text by name
-void BindLauncher(lua_State* L);         // Launcher and its main-thread context
-// LauncherApk; down_apk(launcher, oss_path, apk_ver) runs its routine on that launcher.
-void BindLauncherApk(lua_State* L);
-void BindLauncherObb(lua_State* L);  // LauncherObb
-// LauncherLocalRes and its Action_param; the steps in their callback forms.
-void BindLauncherLocalRes(lua_State* L);
+void BindLanguage_config(lua_State* L);   // every built-in launcher text by name
+void BindLauncher(lua_State* L);          // Launcher and its main-thread context
 void BindLauncherDownLoad(lua_State* L);  // LauncherDownLoad and its queue items
 void BindLauncherSpine(lua_State* L);     // LauncherSpine
 // LauncherTool. loadLocalData takes the component to run its routine on:
@@ -26,3 +21,9 @@ void BindZipHandle(lua_State* L);
 // ZipUtility, its UnzipCallback and the archive entries; a Lua table may stand in for the
 // callback object.
 void BindZipUtility(lua_State* L);
+// LauncherApk; down_apk(launcher, oss_path, apk_ver) runs its routine on that launcher.
+void BindLauncherApk(lua_State* L);
+// LauncherObb
+void BindLauncherObb(lua_State* L);
+// LauncherLocalRes and its Action_param; the steps in their callback forms.
+void BindLauncherLocalRes(lua_State* L);

@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "engine/UtcClock.h"
+#include "engine/lua/EngineBindings.h"
+#include "engine/lua/LuaBinding.h"
+#include "launcher/LauncherBindings.h"
 #include "launcher/LauncherLocalRes.h"
 #include "launcher/LauncherObb.h"
 #include "launcher/Param_config.h"
@@ -361,6 +364,28 @@ TEST_F(LauncherLocalResPackageTest, AStepThatSkipsOverAnUnusableListKeepsItsFlag
     ASSERT_TRUE(Run([&] { return finished > 0; }));
     EXPECT_EQ(Pref(PreferenceKeys::is_check_conf), "<missing>");
     EXPECT_EQ(Pref(PreferenceKeys::is_check_src), "1");
+}
+
+TEST_F(LauncherLocalResPackageTest, LuaRunsThePhaseAndReadsItsState) {
+    Preferences::SetString(PreferenceKeys::local_big_pack_ver, "7");
+    Lua::LuaState lua;
+    Lua::BindEngine(lua);
+    RegisterLauncherBindings(lua);
+    lua.DoString(R"(
+        local R = host.LauncherLocalRes
+        assert(R.ab_page == 0 and R.cur_ab_count == 0)
+        R.Check(function() finished = (finished or 0) + 1 end)
+        local a = host.LauncherLocalRes.Action_param.New()
+        a.fileSystemInfo = "x.zip"
+        assert(a.fileSystemInfo == "x.zip")
+    )");
+    ASSERT_TRUE(Run([&] {
+        lua_getglobal(lua, "finished");
+        bool done = lua_isinteger(lua, -1);
+        lua_pop(lua, 1);
+        return done;
+    }));
+    lua.DoString("assert(finished == 1 and host.LauncherLocalRes.launcher ~= nil)");
 }
 
 }  // namespace
