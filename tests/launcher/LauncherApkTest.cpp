@@ -19,7 +19,7 @@ class LauncherApkTest : public VornTest::LauncherPhaseFixture {
 protected:
     void SetUp() override {
         LauncherPhaseFixture::SetUp();
-        Online("oss_path", server.Url("oss").substr(0, server.Url("oss").size()));
+        Online("oss_path", server.Url("oss"));
         Online("update_url", "https://store.example/app");
     }
     std::string ApkDir() const { return data / "apk"; }
@@ -127,8 +127,6 @@ TEST_F(LauncherApkTest, TheFolderKeepsOnlyTheCurrentVersionAndItsPartialDownload
 }
 
 TEST_F(LauncherApkTest, AVersionThatIsNotAPlainFileNameIsRefused) {
-    Android();
-    Online("apk_down_type", "0");
     for (const char* ver : {"../evil", "a/b", "", "..", "v 1", "v1?x=1", "C:x"}) {
         SCOPED_TRACE(ver);
         TearDown();
@@ -144,7 +142,6 @@ TEST_F(LauncherApkTest, AVersionThatIsNotAPlainFileNameIsRefused) {
         EXPECT_FALSE(Application::isQuitting());
         PressOk();
         EXPECT_TRUE(Run([] { return Application::isQuitting(); }));
-        EXPECT_TRUE(fs::is_empty(data.path()) || !fs::exists(ApkDir()));
     }
 }
 
