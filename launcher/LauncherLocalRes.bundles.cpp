@@ -165,25 +165,9 @@ Routine LauncherLocalRes::Bundles(AsyncResultPtr<StepEnd> out) {
     cur_ab_page = 0;
     cur_ab_count = 0;
     Log::Info("开始解压ab_zip");
+    bundle_list = *res;
     StepEnd pagesEnd = co_await PagesStep();
-    if (pagesEnd != StepEnd::Done) co_return (void) out->Complete(pagesEnd);
-
-    // Every page is unpacked: the digests and versions of this installation.
-    for (const auto& member : res->members()) {
-        const JsonValue& entry = member.second;
-        const std::string& name = member.first;
-        const JsonValue* md5 = entry.isObject() ? entry.Find("md5") : nullptr;
-        if (md5) Preferences::SetString(PreferenceKeys::bundle(name), md5->ToText());
-    }
-    std::string packaged = LauncherTool::ab_pack_ver.value_or("1");
-    if (packaged != "1") {
-        Preferences::SetString(PreferenceKeys::local_ver, packaged.size() > 4 ? packaged.substr(4) : "");
-        Preferences::SetString(PreferenceKeys::first_check_ab, "0");
-        Preferences::Save();
-    }
-    Preferences::SetString(PreferenceKeys::local_ab_isUnzip, PreferenceKeys::kIsUnzip);
-    Preferences::Save();
-    out->Complete(StepEnd::Done);
+    out->Complete(pagesEnd);
 }
 
 Routine LauncherLocalRes::Pages(AsyncResultPtr<StepEnd> out) {
@@ -223,5 +207,20 @@ Routine LauncherLocalRes::Pages(AsyncResultPtr<StepEnd> out) {
         if (r != RetryResult::Done)
             co_return (void) out->Complete(r == RetryResult::Cancelled ? StepEnd::Quit : StepEnd::Stopped);
     }
+    // Every page is unpacked: the digests and versions of this installation.
+    for (const auto& member : bundle_list.members()) {
+        const JsonValue& entry = member.second;
+        const std::string& name = member.first;
+        const JsonValue* md5 = entry.isObject() ? entry.Find("md5") : nullptr;
+        if (md5) Preferences::SetString(PreferenceKeys::bundle(name), md5->ToText());
+    }
+    std::string packaged = LauncherTool::ab_pack_ver.value_or("1");
+    if (packaged != "1") {
+        Preferences::SetString(PreferenceKeys::local_ver, packaged.size() > 4 ? packaged.substr(4) : "");
+        Preferences::SetString(PreferenceKeys::first_check_ab, "0");
+        Preferences::Save();
+    }
+    Preferences::SetString(PreferenceKeys::local_ab_isUnzip, PreferenceKeys::kIsUnzip);
+    Preferences::Save();
     out->Complete(StepEnd::Done);
 }

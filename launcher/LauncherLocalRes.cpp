@@ -46,6 +46,7 @@ std::optional<LocalResResult> Ended(LauncherLocalRes::StepEnd end) {
 void LauncherLocalRes::ResetPass() {
     ab_page = cur_ab_page = ab_count = cur_ab_count = 0;
     action_param_list.clear();
+    bundle_list = JsonValue();
     LauncherDownLoad::down_ex_list.clear();
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/AsyncOperation.h"
+#include "engine/Json.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -71,7 +72,7 @@ public:
 
     // The callback forms of the steps.
     static void UnZip_ab(std::function<void()> cb);
-    // The pages from the next one on, then the page completion.
+    // The pages from the next one on, then the page completion (the records of this pass's list).
     static void UnZip_ab_sub(std::function<void()> cb);
     static void Check_conf(std::function<void()> cb);
     static void Check_src(std::function<void()> cb);
@@ -125,6 +126,8 @@ private:
     // Copies the packaged archive at `from` to `to`, replacing it whole; false when unreadable.
     static VornEngine::AsyncResultPtr<bool> CopyAttempt(std::string from, std::string to);
 
+    // The "res_list" object of the packaged bundle list of this pass, recorded after the last page.
+    static inline VornEngine::JsonValue bundle_list;
     // The size request's judged answer: the size, when usable.
     static inline std::optional<int64_t> package_size;
 };
