@@ -7,10 +7,12 @@
 // cleared with it. The phases run their frame-stepped routines on it, so those live exactly as
 // long as the launcher scene.
 #include <functional>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 
+class LauncherApk;
 class LauncherUI;
 
 // The main thread's synchronization context, over the engine's post queue.
@@ -32,6 +34,10 @@ public:
     // Its view, or null.
     static LauncherUI* CurrentView();
 
+    // The discard dialog's OK: on Android with "apk_down_type" "0" the package is downloaded and
+    // offered for installation; otherwise "update_url" is opened and the application quits.
+    void update_package();
+
 protected:
     void Start() override;
     // The download stall watchdog.
@@ -39,5 +45,6 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::shared_ptr<LauncherApk> launcherApk;  // made when the component starts
     static inline VornEngine::Handle<Launcher> current_;
 };

@@ -21,6 +21,7 @@ void BindLauncher(lua_State* L) {
         .base<Component>()
         .field("launcherUI", &Launcher::launcherUI)
         .staticField("delaySecond", &Launcher::delaySecond)
+        .method("update_package", [](Launcher* l) { Self(l)->update_package(); })
         .property("mainThread",
                   [](Launcher* l) { return std::make_shared<MainThreadContext>(Self(l)->mainThread); });
 }

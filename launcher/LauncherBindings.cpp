@@ -9,6 +9,9 @@ void RegisterLauncherBindings(lua_State* L) {
     BindLauncherSpine(L);
     BindLauncher(L);
     BindLauncherDownLoad(L);
+    BindLauncherApk(L);
+    BindLauncherObb(L);
+    BindLauncherLocalRes(L);
     BindZipHandle(L);
     BindZipUtility(L);
 }

@@ -21,3 +21,9 @@ void BindZipHandle(lua_State* L);
 // ZipUtility, its UnzipCallback and the archive entries; a Lua table may stand in for the
 // callback object.
 void BindZipUtility(lua_State* L);
+// LauncherApk; down_apk(launcher, oss_path, apk_ver) runs its routine on that launcher.
+void BindLauncherApk(lua_State* L);
+// LauncherObb
+void BindLauncherObb(lua_State* L);
+// LauncherLocalRes and its Action_param; the steps in their callback forms.
+void BindLauncherLocalRes(lua_State* L);
