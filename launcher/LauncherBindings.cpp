@@ -9,6 +9,8 @@ void RegisterLauncherBindings(lua_State* L) {
     BindLauncherSpine(L);
     BindLauncher(L);
     BindLauncherDownLoad(L);
+    BindLauncherPatch(L);
+    BindMd5Handle(L);
     BindZipHandle(L);
     BindZipUtility(L);
 }
