@@ -133,6 +133,11 @@ Routine LauncherPatch::Downloads(Step done) {
     if (!params_->not_new_check && Preferences::GetString(PreferenceKeys::is_check_dst_lua_zip) == "1")
         SetPreference(PreferenceKeys::is_check_dst_lua_zip, "0");
     patch_size_t = 0;
+    // One record batch for many files, not one per file: each completes in a frame of its own.
+    LauncherPatchRecord::Hold(true);
+    struct Release {
+        ~Release() { LauncherPatchRecord::Hold(false); }
+    } release;
     for (size_t i = 0;; ++i) {
         Tip(Language_config::tipTextUpdateAb);
         if (i >= patch_list.size()) {
@@ -158,6 +163,7 @@ Routine LauncherPatch::Downloads(Step done) {
         }
         // Runs once for the entry: the loop goes on only after it.
         if (p.cb_finish) EngineCallback::Run(p.cb_finish);
+        LauncherPatchRecord::FlushIfDue();
     }
     LauncherPatchRecord::Flush();
     done->Complete(true);

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Preferences.h"
+#include "engine/UtcClock.h"
 
 using namespace VornEngine;
 
@@ -20,6 +21,8 @@ struct Batch {
     std::vector<std::pair<std::string, std::string>> records;  // in the order they were made
     std::set<std::string> folders;
     bool flushPosted = false;
+    bool held = false;
+    int64_t opened = 0;  // UTC ticks of the batch's first record
     size_t syncs = 0;
 };
 
@@ -52,9 +55,10 @@ bool SyncFolders(const std::set<std::string>& folders, size_t& syncs) {
 
 void LauncherPatchRecord::Record(std::string key, std::string value, std::string syncFolder) {
     Batch& b = batch();
+    if (b.records.empty()) b.opened = UtcClock::Now();
     b.records.emplace_back(std::move(key), std::move(value));
     if (!syncFolder.empty()) b.folders.insert(std::move(syncFolder));
-    if (!b.flushPosted) {
+    if (!b.flushPosted && !b.held) {
         b.flushPosted = true;
         MainThread::Post([] { Flush(); });
     }
@@ -72,6 +76,18 @@ void LauncherPatchRecord::Flush() {
     if (!SyncFolders(folders, b.syncs)) return;
     for (auto& [key, value] : records) Preferences::SetString(key, value);
     Preferences::Save();
+}
+
+void LauncherPatchRecord::Hold(bool held) {
+    batch().held = held;
+    if (!held) Flush();
+}
+
+void LauncherPatchRecord::FlushIfDue() {
+    Batch& b = batch();
+    if (b.records.size() >= kBatchRecords ||
+        (!b.records.empty() && UtcClock::Now() - b.opened >= kBatchSeconds * UtcClock::kTicksPerSecond))
+        Flush();
 }
 
 size_t LauncherPatchRecord::Pending() {

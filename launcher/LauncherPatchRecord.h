@@ -14,6 +14,12 @@ public:
     static void Record(std::string key, std::string value, std::string syncFolder);
     // Closes the open batch now.
     static void Flush();
+    // While held, a batch stays open past the frame (a run of downloads, one file a frame).
+    static void Hold(bool held);
+    // Closes a held batch of kBatchRecords records or one older than kBatchSeconds.
+    static void FlushIfDue();
+    static constexpr size_t kBatchRecords = 64;
+    static constexpr double kBatchSeconds = 2;
     static size_t Pending();
     // File-system syncs made so far (for tests and the benchmark).
     static size_t Syncs();

@@ -126,7 +126,9 @@ TEST_F(LauncherPatchTest, TheHotTypeTableChoosesTheListsAndTheCodePath) {
         for (const auto& path : c.fetched) EXPECT_EQ(server.RequestCount(path), 1) << path;
         for (const auto& path : c.notFetched) EXPECT_EQ(server.RequestCount(path), 0) << path;
         EXPECT_GE(Logged(c.log), 1) << c.log;
-        if (!c.repair) EXPECT_EQ(server.RequestCount("/oss/pkg/q1.zip"), 0);
+        if (!c.repair) {
+            EXPECT_EQ(server.RequestCount("/oss/pkg/q1.zip"), 0);
+        }
     }
     Launcher_param::is_fix_app = false;
 }
