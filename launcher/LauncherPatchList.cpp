@@ -53,7 +53,7 @@ LauncherPatchList::Parsed ReadMap(const rapidjson::Value& map, std::string_view 
 }
 
 bool Parse(std::string_view text, rapidjson::Document& doc) {
-    doc.Parse<rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+    doc.Parse(text.data(), text.size());
     return !doc.HasParseError() && doc.IsObject();
 }
 
@@ -80,6 +80,12 @@ std::string LauncherPatchList::RefuseName(std::string_view name, std::string_vie
     if (name.find('\\') != std::string_view::npos) return "backslash";
     if (PreferenceKeys::IsFixedKey(name)) return "a launcher key";
     if (EndsWith(name, "_isUnzip") || EndsWith(name, "_difhot")) return "a launcher key suffix";
+    if (name.find('\0') != std::string_view::npos)
+        return ContainedPath::Describe(ContainedPath::Refusal::NulByte);
+    // One plain segment cannot leave its folder: the full check is for names with folders in them.
+    if (name.find('/') == std::string_view::npos && name != "." && name != ".." &&
+        !(name.size() >= 2 && name[1] == ':'))
+        return {};
     std::string file = std::string(name) + std::string(suffix);
     ContainedPath::Refusal why = ContainedPath::Refusal::None;
     if (!ContainedPath::Resolve(folder, file, &why)) return ContainedPath::Describe(why);

@@ -1,5 +1,8 @@
 #include "launcher/Md5Handle.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -24,14 +27,24 @@ namespace {
 
 constexpr size_t kHashWorkers = 4;
 
-// The names of the regular files directly in `folder`.
+// The names of the regular files directly in `folder`: one pass over the folder, which for a
+// large bundle folder costs far less than a look-up of each file.
 std::unordered_set<std::string> FilesIn(const std::string& folder) {
     std::unordered_set<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.insert(it->path().filename().string());
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        } else if (e->d_type == DT_LNK) {
+            struct stat st {};
+            regular = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) names.emplace(e->d_name);
     }
+    ::closedir(dir);
     return names;
 }
 
