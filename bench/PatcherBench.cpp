@@ -132,7 +132,9 @@ double PatcherDownload(const std::string& oss, const std::string& folder, const 
     (void)list;
     auto t = Clock::now();
     auto r = LauncherPatch::Run();
+    size_t frames = 0;
     while (!r->isDone()) {
+        ++frames;
         Engine::Get().Step(0.0f);
         if (ui->isShowDialog()) {
             ui->onOKClicked();
@@ -141,6 +143,7 @@ double PatcherDownload(const std::string& oss, const std::string& folder, const 
         if (Since(t) > 600) std::exit(3);
     }
     double s = Since(t);
+    std::printf("patcher run: %zu frames\n", frames);
     if (r->result() != PatchResult::Passed) std::exit(4);
     Engine::Reset();
     return s;

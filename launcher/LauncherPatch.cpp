@@ -188,6 +188,11 @@ AsyncResultPtr<PatchResult> LauncherPatch::StartPass(Stage from) {
     return result;
 }
 
+void LauncherPatch::Forget() {
+    finish_cb = nullptr;
+    StartFresh();
+}
+
 void LauncherPatch::StartFresh() {
     patch_list.clear();
     patch_staging.clear();

@@ -85,6 +85,9 @@ public:
     // second; no defined remaining time (a speed of 0, more received than listed) reads 0分0秒.
     static std::string SpeedLine(int64_t patchSize, float received, float speed);
 
+    // Forgets the caller's callback and the pass's lists (before the Lua state that set them goes).
+    static void Forget();
+
     // State, for tests.
     static const std::vector<LauncherDownLoad::dowmParam>& PatchList() { return patch_list; }
     static int64_t PatchSize() { return patch_size; }

@@ -4,7 +4,10 @@
 // parameters from outside that are refused whole.
 #include <gtest/gtest.h>
 
+#include "engine/lua/EngineBindings.h"
+#include "engine/lua/LuaBinding.h"
 #include "launcher/Language_config.h"
+#include "launcher/LauncherBindings.h"
 #include "launcher/LauncherPatchList.h"
 #include "launcher/Md5Handle.h"
 #include "tests/launcher/LauncherPatchFixture.h"
@@ -131,6 +134,45 @@ TEST_F(LauncherPatchTest, TheHotTypeTableChoosesTheListsAndTheCodePath) {
         }
     }
     Launcher_param::is_fix_app = false;
+}
+
+TEST_F(LauncherPatchTest, TheScriptsReachThePatcherAndTheDiffByName) {
+    ServeBundles({{"b", "bytes"}});
+    ServePackages("hotzip/c1", {});
+    Lua::LuaState lua;
+    Lua::BindEngine(lua);
+    RegisterLauncherBindings(lua);
+    lua.DoString(R"(
+        local P = host.LauncherPatch
+        assert(P.is_check_all == true)
+        for _, n in ipairs({"Check", "request_ab_md5_file", "on_request_ab_md5_file", "check_conf_lua",
+                            "new_check_lua_update", "check_lua_update", "Check_zip_lua", "UnZip_lua"}) do
+            assert(type(P[n]) == "function", n)
+        end
+        local saved = host.Launcher_param.res_list
+        host.Launcher_param.res_list = '{"res_list":{"z":{"md5":"a","size":4},"a":{"md5":"b","size":5}}}'
+        host.Md5Handle.CheckDiffFile("http://h/", "/nonexistent", function(list)
+            names = list[1].name .. list[2].name .. list[2].size
+        end, function(k, n) prog = k + n end)
+        assert(names == "za5" and prog == 2, names)
+        host.Launcher_param.res_list = saved
+        P.Check(function() passed = (passed or 0) + 1 end)
+    )");
+    auto passed = [&] {
+        lua_getglobal(lua, "passed");
+        lua_Integer n = lua_tointeger(lua, -1);
+        lua_pop(lua, 1);
+        return n;
+    };
+    Answer(AsyncResult<PatchResult>::Create(), 0);  // the size dialog: the bundle is stale
+    ASSERT_EQ(Dialogs(Language_config::titleTextUpdatePackage), 1);
+    ui->onOKClicked();
+    Engine::Get().Step(Launcher::delaySecond);
+    ASSERT_TRUE(StepUntil([&] { return passed() == 1; }, 20, 0.1f));
+    Engine::Get().RunFrames(5, 0.1f);
+    EXPECT_EQ(passed(), 1);
+    EXPECT_EQ(ReadFile(LauncherTool::dst_ab + "/b"), "bytes");
+    LauncherPatch::Forget();
 }
 
 TEST_F(LauncherPatchTest, WholePackagesFollowTheirPreferencesAndUnzipMarks) {
