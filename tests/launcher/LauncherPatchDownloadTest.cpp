@@ -65,6 +65,9 @@ TEST_F(LauncherPatchDownloadTest, TheGateOffersTheCheckAgainAfterOneBadBundleAnd
     EXPECT_EQ(r->result(), PatchResult::Passed);
     EXPECT_EQ(Dialogs(Language_config::down_err), 1);
     EXPECT_EQ(Dialogs(Language_config::titleTextUpdatePackage), 2);
+    // The second pass starts afresh: only b2 is in its list.
+    EXPECT_EQ(dialogs.front().content, "有新版本需要更新，本次更新大小为6b,建议使用WIFI网络");
+    EXPECT_EQ(dialogs.back().content, "有新版本需要更新，本次更新大小为3b,建议使用WIFI网络");
     for (const auto& d : dialogs)
         if (d.title == Language_config::down_err) {
             EXPECT_EQ(d.content, Language_config::erro_down_md5TextTip);

@@ -313,6 +313,33 @@ TEST_F(Md5HandleTest, ABundleVerifiesWithoutRegardToCaseAndAMissingFileIsAMismat
     LauncherPatch::is_check_all = true;
 }
 
+TEST_F(Md5HandleTest, TheThreadedDiffDecidesByTheFilesAndReportsOnTheMainThread) {
+    WriteFile(LauncherTool::dst_ab + "/same", "same");
+    WriteFile(LauncherTool::dst_ab + "/changed", "old");
+    Preferences::SetString("changed", Md5Of("new"));  // not read by this form
+    Launcher_param::res_list = R"({"res_list":{"same":{"md5":")" + Md5Of("same") +
+                               R"(","size":4},"changed":{"md5":")" + Md5Of("new") +
+                               R"(","size":3},"gone":{"md5":"x","size":1}}})";
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    std::optional<Md5Handle::List> list;
+    Md5Handle::StartCheckThread(
+        "http://h/", LauncherTool::dst_ab, [&](Md5Handle::List l) { list = std::move(l); },
+        [&](int64_t k, int64_t n) { progress.emplace_back(k, n); });
+    ASSERT_TRUE(StepUntil([&] { return list.has_value(); }));
+    EXPECT_EQ(Names({true, {}, *list}), (std::vector<std::string>{"changed", "gone"}));
+    EXPECT_FALSE((*list)[0].cb_finish);
+    EXPECT_EQ(progress, (std::vector<std::pair<int64_t, int64_t>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST_F(LauncherPatchTest, ARepeatedFailedAnswerShowsItsDialogOnce) {
+    LauncherPatch::on_request_ab_md5_file(nullptr, nullptr);
+    LauncherPatch::on_request_ab_md5_file(nullptr, nullptr);
+    EXPECT_TRUE(ui->isShowDialog());
+    EXPECT_EQ(ui->dialogTitleText->text, Language_config::titleTextNetworkError);
+    EXPECT_EQ(ui->waitingDialogs(), 0u);
+    EXPECT_EQ(Logged("无网络，是否重试请求校验MD5"), 2);
+}
+
 TEST(LauncherPatchListTest, AListWithOneBadEntryIsRefusedWhole) {
     struct Case {
         const char* body;
