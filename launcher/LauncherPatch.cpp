@@ -45,6 +45,10 @@ AsyncResultPtr<bool> DoneWhen(const AsyncResultPtr<RetryResult>& r) {
 
 // A version of the online parameters: text or a whole number, usable as a file and key name.
 std::optional<std::string> Version(const JsonValue* v, std::string* why, const char* key) {
+    if (!v) {
+        *why = std::string("\"") + key + "\" missing";
+        return std::nullopt;
+    }
     std::string text;
     if (v && v->isString())
         text = v->asString();
@@ -140,26 +144,29 @@ std::string LauncherPatch::LocalGameVer() {
     return FirstOf(PreferenceKeys::local_game_ver, "game_ver");
 }
 
+// The "urls" object that "hot_type" names: inside "data" for 1, the top-level one for 2.
+const JsonValue* LauncherPatch::HotUrls(const Params& params) {
+    if (!params.hot_type) return nullptr;
+    if (*params.hot_type == 1) return Member(Launcher_param::onlineParamDic, "urls");
+    if (*params.hot_type == 2) return &Launcher_param::onlineParamDic_urls;
+    return nullptr;
+}
+
 LauncherPatch::Selection LauncherPatch::Select(const Params& params) {
     Selection s;
     s.config_ver = params.config_ver;
-    if (Launcher_param::is_fix_app || !params.hot_type) return s;
-    std::string dummy;
-    const JsonValue* urls = nullptr;
-    if (*params.hot_type == 1)
-        urls = Member(Launcher_param::onlineParamDic, "urls");
-    else if (*params.hot_type == 2)
-        urls = &Launcher_param::onlineParamDic_urls;
-    else
-        return s;
-    if (const JsonValue* c = urls ? Member(*urls, "config_ver") : nullptr) {
-        s.config_ver = *Version(c, &dummy, "config_ver");
+    if (Launcher_param::is_fix_app) return s;
+    const JsonValue* urls = HotUrls(params);
+    std::string ignored;
+    // An override that is not a usable version counts as absent.
+    if (auto c = Version(urls ? Member(*urls, "config_ver") : nullptr, &ignored, "config_ver")) {
+        s.config_ver = *c;
         s.config_folder = "difhot/hotzip";
         s.skip_config = *params.hot_type == 2 && s.config_ver == LocalConfigVer();
     }
-    if (const JsonValue* g = urls ? Member(*urls, "game_ver") : nullptr) {
+    if (auto g = Version(urls ? Member(*urls, "game_ver") : nullptr, &ignored, "game_ver")) {
         s.code = Selection::Code::Differential;
-        s.game_ver = *Version(g, &dummy, "game_ver");
+        s.game_ver = *g;
     }
     return s;
 }
@@ -225,7 +232,15 @@ Routine LauncherPatch::Pass(Stage from, AsyncResultPtr<PatchResult> result) {
         }
         if (from == Stage::Diff) {
             if (!co_await DiffStep()) {
-                from = Stage::Full;  // the list changed under the diff: fetch it again
+                // The list held is not usable (the scripts replaced it): the failed request's
+                // dialog, and OK fetches it again.
+                LauncherUI* view = View();
+                if (!view) co_return stop();
+                DialogAnswer again = co_await LauncherPatchDialog::Ask(
+                    *view, Language_config::titleTextHttpError, Language_config::contentTextHttpError, false,
+                    Launcher::delaySecond, &finish_cb);
+                if (again != DialogAnswer::Ok) co_return stop();
+                from = Stage::Full;
                 continue;
             }
             from = Stage::Config;
@@ -416,6 +431,7 @@ LauncherPatch::Step LauncherPatch::ConfStep() {
     return Then(FetchPackageList(url), [base, difhot](const std::optional<std::string>& body) {
         if (!body) return false;
         auto parsed = LauncherPatchList::ParsePackageList(*body, LauncherTool::dst_lua_zip);
+        if (!parsed.entries) return false;
         for (const auto& e : *parsed.entries) {
             std::string stored = Preferences::GetString(PreferenceKeys::configPackage(e.name));
             if (!Launcher_param::is_fix_app && LauncherPatchList::SameMd5(stored, e.md5)) continue;
@@ -461,6 +477,12 @@ void LauncherPatch::new_check_lua_update(std::function<void()> cb) {
 LauncherPatch::Step LauncherPatch::NewCheckStep() {
     Selection s = Select(*params_);
     std::string g = s.game_ver;
+    if (s.code != Selection::Code::Differential) {
+        // Reached from the scripts without a differential version: the framework package only.
+        Log::Error("LauncherPatch: no differential game_ver");
+        check_lua_update(nullptr, true);
+        return AsyncResult<bool>::Completed(true);
+    }
     if (*params_->hot_type != 1 && g == LocalGameVer()) {
         Log::Info("版本号相同直接走框架热更了" + g + "   " + LocalGameVer());
         check_lua_update(nullptr, true);
@@ -472,6 +494,7 @@ LauncherPatch::Step LauncherPatch::NewCheckStep() {
     return Then(FetchPackageList(url), [base](const std::optional<std::string>& body) {
         if (!body) return false;
         auto parsed = LauncherPatchList::ParsePackageList(*body, LauncherTool::dst_lua_zip);
+        if (!parsed.entries) return false;
         for (const auto& e : *parsed.entries) {
             std::string key = PreferenceKeys::difhot(e.name);
             std::string stored = Preferences::GetString(key);

@@ -100,6 +100,7 @@ private:
         std::string key, value;  // recorded once the archive is unpacked
     };
     static VornEngine::AsyncResultPtr<PatchResult> StartPass(Stage from);
+    static const VornEngine::JsonValue* HotUrls(const Params& params);
     static VornEngine::Routine Pass(Stage from, VornEngine::AsyncResultPtr<PatchResult> result);
     static void StartFresh();
     static void Append(LauncherDownLoad::dowmParam p, std::optional<Staging> staging = std::nullopt);
