@@ -112,7 +112,7 @@ double TimeCommand(const std::string& command) {
     return Since(t);
 }
 
-double PatcherDownload(const std::string& oss, const std::string& folder, const std::string& list) {
+double PatcherDownload(const std::string& oss, const std::string& folder) {
     Engine::Reset();
     Application::SetWritableDataPath(folder);
     Preferences::DeleteAll();
@@ -129,7 +129,6 @@ double PatcherDownload(const std::string& oss, const std::string& folder, const 
         R"({"ver":"v1","config_ver":"c1","game_ver":"g1","qel_ver":"q1","qel_size":0,"game_size":0})");
     d.Set("oss_path", oss);
     Launcher_param::onlineParamDic = d;
-    (void)list;
     auto t = Clock::now();
     auto r = LauncherPatch::Run();
     size_t frames = 0;
@@ -184,7 +183,7 @@ void DownloadBench(size_t files, int runs) {
         curl = std::min(curl, TimeCommand("curl -s -K " + work / "curl.cfg" + " && md5sum " +
                                           work / "curl/*" + " > /dev/null"));
         fs::remove_all(work / "data");
-        patcher = std::min(patcher, PatcherDownload(server.Url("oss"), work / "data", listText));
+        patcher = std::min(patcher, PatcherDownload(server.Url("oss"), work / "data"));
     }
     std::printf(
         "patch download %zu x 32 KiB: patcher %.3f s, curl + md5sum %.3f s; ratio %.2f (target <= 1.5)\n",
