@@ -29,8 +29,9 @@ constexpr size_t kHashWorkers = 4;
 
 // The names of the regular files directly in `folder`: one pass over the folder, which for a
 // large bundle folder costs far less than a look-up of each file.
-std::unordered_set<std::string> FilesIn(const std::string& folder) {
+std::unordered_set<std::string> FilesIn(const std::string& folder, size_t expected) {
     std::unordered_set<std::string> names;
+    names.reserve(expected);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return names;
     while (const dirent* e = ::readdir(dir)) {
@@ -102,7 +103,7 @@ AsyncResultPtr<Md5Handle::Diff> Md5Handle::Run(std::string dirPath, std::string 
     h->dirPath = std::move(dirPath);
     h->dst_ab = std::move(dst_ab);
     h->result = AsyncResult<Diff>::Create();
-    std::unordered_set<std::string> files = FilesIn(h->dst_ab);
+    std::unordered_set<std::string> files = FilesIn(h->dst_ab, h->entries.size());
     for (size_t i = 0; i < h->entries.size(); ++i) {
         const Entry& e = h->entries[i];
         bool onDisk = OnDisk(files, h->dst_ab, e.name);
