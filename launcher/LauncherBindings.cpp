@@ -12,6 +12,8 @@ void RegisterLauncherBindings(lua_State* L) {
     BindLauncherApk(L);
     BindLauncherObb(L);
     BindLauncherLocalRes(L);
+    BindLauncherPatch(L);
+    BindMd5Handle(L);
     BindZipHandle(L);
     BindZipUtility(L);
 }

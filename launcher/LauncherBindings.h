@@ -9,6 +9,7 @@ void RegisterLauncherBindings(lua_State* L);
 void BindLanguage_config(lua_State* L);   // every built-in launcher text by name
 void BindLauncher(lua_State* L);          // Launcher and its main-thread context
 void BindLauncherDownLoad(lua_State* L);  // LauncherDownLoad and its queue items
+void BindLauncherPatch(lua_State* L);     // LauncherPatch: the patcher's entry points and public state
 void BindLauncherSpine(lua_State* L);     // LauncherSpine
 // LauncherTool. loadLocalData takes the component to run its routine on:
 // LauncherTool.loadLocalData(component, cb).
@@ -16,6 +17,8 @@ void BindLauncherTool(lua_State* L);
 void BindLauncherUI(lua_State* L);      // LauncherUI
 void BindLauncher_param(lua_State* L);  // Launcher_param; its JSON maps are live tables
 void BindParam_config(lua_State* L);    // Param_config
+// Md5Handle; its lists reach Lua as lists of LauncherDownLoad.dowmParam copies.
+void BindMd5Handle(lua_State* L);
 // ZipHandle and its ZipParam; the unzip callbacks reach Lua on the main thread.
 void BindZipHandle(lua_State* L);
 // ZipUtility, its UnzipCallback and the archive entries; a Lua table may stand in for the

@@ -4,6 +4,7 @@
 // Bundle names, archive names, package names and the fixed keys share one flat key space.
 // Writers save the store right after writing, except the OBB mark, which the store's own saving
 // takes. The asset managers keep no key of their own.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -47,4 +48,14 @@ public:
     static std::string isUnzip(std::string_view archiveName) { return std::string(archiveName) + "_isUnzip"; }
     // The listed "md5" of an installed differential code package.
     static std::string difhot(std::string_view packageName) { return std::string(packageName) + "_difhot"; }
+
+    // True for one of the fixed keys above: a name from outside that equals one would overwrite it.
+    static bool IsFixedKey(std::string_view key) {
+        for (const char* fixed :
+             {local_ver, local_game_ver, local_config_ver, local_qel_ver, Launcher_param_res_list,
+              local_obb_ver, local_big_pack_ver, local_ab_isUnzip, first_check_ab, is_check_conf,
+              is_check_src, is_check_dst_lua_zip, fwk, game})
+            if (key == fixed) return true;
+        return false;
+    }
 };
