@@ -11,4 +11,6 @@ void RegisterLauncherBindings(lua_State* L) {
     BindLauncherDownLoad(L);
     BindZipHandle(L);
     BindZipUtility(L);
+    BindBootScene(L);
+    BindLogo(L);
 }

@@ -6,6 +6,7 @@
 // Binds the launcher's parameters, view, component, download queue and unzip into L.
 void RegisterLauncherBindings(lua_State* L);
 
+void BindBootScene(lua_State* L);         // BootScene
 void BindLanguage_config(lua_State* L);   // every built-in launcher text by name
 void BindLauncher(lua_State* L);          // Launcher and its main-thread context
 void BindLauncherDownLoad(lua_State* L);  // LauncherDownLoad and its queue items
@@ -15,6 +16,9 @@ void BindLauncherSpine(lua_State* L);     // LauncherSpine
 void BindLauncherTool(lua_State* L);
 void BindLauncherUI(lua_State* L);      // LauncherUI
 void BindLauncher_param(lua_State* L);  // Launcher_param; its JSON maps are live tables
+// Logo; Start_Play runs the splash routine on the logo, LoadImage runs on the component given
+// first: Logo.LoadImage(component, image, url, flag). localParam is a live table.
+void BindLogo(lua_State* L);
 void BindParam_config(lua_State* L);    // Param_config
 // ZipHandle and its ZipParam; the unzip callbacks reach Lua on the main thread.
 void BindZipHandle(lua_State* L);
