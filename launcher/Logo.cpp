@@ -43,13 +43,20 @@ void Logo::Awake() {
 }
 
 void Logo::Start() {
+    // Without an answer (no bridge, or the activity raised an error) the splash waits for the
+    // native side's Start_Play, and the pictures still load.
     auto* bridge = sceneObject()->GetComponent<LocalVornToPlatform>();
+    LocalVornToPlatform::Text answer;
     if (!bridge) {
-        Log::Error("Logo: no LocalVornToPlatform on its object; waiting for Start_Play");
+        Log::Error("Logo: no LocalVornToPlatform on its object");
     } else {
-        LocalVornToPlatform::Text answer = bridge->CommonInterface(std::string("get_init_state"));
-        if (answer && *answer == "isinit" && state == "notinit") StartRoutine(Start_Play(""));
+        try {
+            answer = bridge->CommonInterface(std::string("get_init_state"));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Logo: get_init_state: ") + e.what());
+        }
     }
+    if (answer && *answer == "isinit" && state == "notinit") StartRoutine(Start_Play(""));
     std::string folder = Path::Combine(Application::packagePath(), "logo");
     StartRoutine(LoadImage(ImageOf(sp_icon), Path::Combine(folder, "logo.png"), 0));
     StartRoutine(LoadImage(ImageOf(sp_font), Path::Combine(folder, "tips.png"), 0));

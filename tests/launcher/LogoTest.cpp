@@ -244,6 +244,20 @@ TEST_F(LogoTest, ThePicturesTakeTheirSizesAndBrokenOnesAreLeftOut) {
     EXPECT_EQ(Scene(), "logo") << "the splash does not depend on its pictures";
 }
 
+TEST_F(LogoTest, AnActivityErrorOnTheChannelIsLoggedAndTheSplashWaits) {
+    Param(R"({"hide_logo":"1"})");
+    Start("isinit");
+    activity->SetError("CommonInterface", "channel down");
+    Frames(5);
+    EXPECT_EQ(Count(errors, "channel down"), 1);
+    EXPECT_EQ(Scene(), "logo");
+    EXPECT_EQ(logo()->initState(), "notinit");
+    EXPECT_TRUE(SceneObject::Find("sp_icon")->GetComponent<Image>()->sprite) << "the pictures still load";
+    NativeMessages::Send("Logo", "Start_Play", "");
+    Frames(3);
+    EXPECT_EQ(Scene(), "launcher");
+}
+
 TEST_F(LogoTest, BootLoadsTheLogoSceneAsynchronously) {
     Param(R"({"hide_logo":"1"})");
     Start("isinit", "boot");
