@@ -11,8 +11,15 @@ TextureRequest::Ptr TextureRequest::GetTexture(std::string uri) {
 AsyncOperationPtr TextureRequest::SendWebRequest() {
     if (op_) return op_;
     op_ = std::make_shared<AsyncOperation>();
-    auto self = shared_from_this();
-    request_->SendWebRequest()->OnCompleted([self] { self->Finish(); });
+    // Weak: the web request's operation must not keep this request (which holds it) alive.
+    // Once nobody holds this request, its operation still completes, without a texture.
+    std::weak_ptr<TextureRequest> weak = shared_from_this();
+    request_->SendWebRequest()->OnCompleted([weak, op = op_] {
+        if (auto self = weak.lock())
+            self->Finish();
+        else
+            op->Complete();
+    });
     return op_;
 }
 

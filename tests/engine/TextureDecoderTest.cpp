@@ -127,6 +127,19 @@ TEST_F(TextureRequestTest, GivesTheDecodedTextureOrWhyNot) {
     EXPECT_NE(missing->error().find("Cannot read file"), std::string::npos) << missing->error();
 }
 
+TEST_F(TextureRequestTest, ItsOperationCompletesWhenNobodyHoldsTheRequest) {
+    VornTest::WriteFile(tmp / "ok.png", VornTest::SolidPng(2, 2, 1, 2, 3));
+    std::weak_ptr<TextureRequest> gone;
+    AsyncOperationPtr op;
+    {
+        auto request = TextureRequest::GetTexture(WebRequest::FileUri(tmp / "ok.png"));
+        op = request->SendWebRequest();
+        gone = request;
+    }
+    EXPECT_TRUE(gone.expired()) << "nothing of its own keeps the request alive";
+    EXPECT_TRUE(Engine::Get().RunUntil([&] { return op->isDone(); }, 5));
+}
+
 TEST_F(TextureRequestTest, NativeSizeIsTheSpritesRectangle) {
     std::string error;
     auto texture =

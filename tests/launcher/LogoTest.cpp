@@ -279,12 +279,19 @@ TEST_F(LogoLuaTest, ScriptsReachTheSplashByName) {
     VornTest::ApplyBinders(lua, {Lua::BindEngine, Lua::BindWidgets, BindBootScene, BindLogo});
     Lua::Stack<Component*>::Push(lua, logo());
     lua_setglobal(lua, "logo");
+    lua_pushstring(lua, (tmp / "logo/logo.png").c_str());
+    lua_setglobal(lua, "LOGO_PATH");
     EXPECT_EQ(VornTest::LuaEval(lua, "return host.BootScene ~= nil"), "true");
     EXPECT_EQ(VornTest::LuaEval(lua, "return logo.sp_icon.name .. ' ' .. logo.bg.name"), "sp_icon bg");
     lua.DoString("logo:Start_Play('x')");
     Frames(2);
     EXPECT_EQ(VornTest::LuaEval(lua, "return host.Logo.localParam.k"), "v");
     EXPECT_TRUE(animation()->isPlaying());
+    // LoadImage runs on the component given first.
+    SceneObject::Find("bg")->GetComponent<Image>()->sprite = nullptr;
+    lua.DoString("host.Logo.LoadImage(logo, logo.bg:GetComponent('VornEngine.UI.Image'), LOGO_PATH, 0)");
+    Frames(3);
+    EXPECT_EQ(RectTransform::Of(SceneObject::Find("bg"))->rect().size(), (Vector2{40, 20}));
     lua.DoString("logo:ani_event('start_logo')");
     Frames(1);
     EXPECT_EQ(Scene(), "launcher");
