@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/LauncherConsole.h"
+#include "app/NativeShell.h"
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
     using namespace VornEngine;
     CLI::App app{"vorn-player: runs the game's scenes headless"};
     std::string packageDir = "package", dataDir = "data", projectDir = "project", platform = "desktop";
-    std::string scene = "main", activityFile;
+    std::string scene = "main", activityFile, nativeFile;
     int64_t frames = 0;
     double seconds = 0;
     bool fast = false, quiet = false, yes = false;
@@ -50,11 +52,19 @@ int main(int argc, char** argv) {
     app.add_option("--platform", platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}))
         ->capture_default_str();
-    app.add_option(
-           "--activity", activityFile,
-           "A JSON table of the Android activity's answers per method (stands in for the app's activity)")
+    app.add_option("--activity", activityFile,
+                   "A JSON table of the Android activity's answers per method (stands in for the app's "
+                   "activity); with it the splash starts as the activity answers \"get_init_state\" "
+                   "(\"isinit\": at once) or when --native calls Start_Play. Without it the player calls "
+                   "Start_Play on the splash object once the logo scene has started, as a native shell does")
         ->check(CLI::ExistingFile);
-    app.add_option("--scene", scene, "The first scene to load")->capture_default_str();
+    app.add_option("--native", nativeFile,
+                   "Native messages to deliver: a JSON list of {\"frame\": N, \"object\": name, "
+                   "\"method\": name, \"text\": text}, each delivered in frame N (from 1) to that method "
+                   "(platform_msg, local_platform_msg, Start_Play) of the first active object of that name")
+        ->check(CLI::ExistingFile);
+    app.add_option("--scene", scene, "The first scene to load (boot runs boot, logo, launcher)")
+        ->capture_default_str();
     app.add_option("--frames", frames, "Stop after N frames (0: no bound)")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)")
         ->check(CLI::NonNegativeNumber);
@@ -81,9 +91,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::vector<VornPlayer::ScriptedNativeMessage> nativeScript;
+    if (!nativeFile.empty()) {
+        try {
+            nativeScript = VornPlayer::LoadNativeScript(nativeFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vorn-player: %s\n", e.what());
+            return 2;
+        }
+    }
+
     VornPlayer::RegisterLuaSurface();
     VornPlayer::RegisterScenes();
     VornPlayer::AttachLauncherConsole(yes);
+    VornPlayer::AttachNativeShell(std::move(nativeScript), activityFile.empty());
     if (!SceneManager::IsRegistered(scene)) {
         std::fprintf(stderr, "vorn-player: no scene named '%s'\n", scene.c_str());
         return 2;

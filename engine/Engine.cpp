@@ -10,6 +10,7 @@
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/NativeMessages.h"
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -44,6 +45,7 @@ void Engine::Reset() {
     e.deltaTime_ = 0;
     e.frameCount_ = 0;
     MainThread::Clear();
+    NativeMessages::Clear();
     MainThread::Adopt();
     Application::Reset();
     Log::Reset();
@@ -70,6 +72,7 @@ void Engine::Step(float dt) {
     }
     polling_ = false;
     std::erase_if(pollers_, [](auto& p) { return !p.second; });
+    NativeMessages::Deliver();
 
     UiLayer::ProcessInput();
 

@@ -1,10 +1,11 @@
 #pragma once
 // An image widget: the sprite it shows and, for a filled image such as a progress bar, the
-// fraction of it that is drawn.
+// fraction of it that is drawn. SetNativeSize gives its rectangle the sprite's size in pixels.
 #include <cmath>
 #include <memory>
 
 #include "engine/Graphic.h"
+#include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 
 namespace VornEngine {
@@ -18,6 +19,15 @@ public:
     void SetFill(float amount) {
         if (std::isnan(amount)) amount = 0;
         fillAmount_ = amount < 0 ? 0 : amount > 1 ? 1 : amount;
+    }
+
+    // Collapses the anchors to their minimum and sizes the rectangle to the sprite; nothing
+    // without a sprite or a rectangle transform.
+    void SetNativeSize() {
+        RectTransform* rt = RectTransform::Of(sceneObject());
+        if (!sprite || !rt) return;
+        rt->SetAnchorMax(rt->anchorMin());
+        rt->SetSizeDelta({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
     }
 
 protected:

@@ -16,4 +16,6 @@ void RegisterLauncherBindings(lua_State* L) {
     BindMd5Handle(L);
     BindZipHandle(L);
     BindZipUtility(L);
+    BindBootScene(L);
+    BindLogo(L);
 }

@@ -6,6 +6,7 @@
 // Binds the launcher's parameters, view, component, download queue and unzip into L.
 void RegisterLauncherBindings(lua_State* L);
 
+void BindBootScene(lua_State* L);         // BootScene
 void BindLanguage_config(lua_State* L);   // every built-in launcher text by name
 void BindLauncher(lua_State* L);          // Launcher and its main-thread context
 void BindLauncherDownLoad(lua_State* L);  // LauncherDownLoad and its queue items
@@ -16,6 +17,9 @@ void BindLauncherSpine(lua_State* L);     // LauncherSpine
 void BindLauncherTool(lua_State* L);
 void BindLauncherUI(lua_State* L);      // LauncherUI
 void BindLauncher_param(lua_State* L);  // Launcher_param; its JSON maps are live tables
+// Logo; Start_Play runs the splash routine on the logo, LoadImage runs on the component given
+// first: Logo.LoadImage(component, image, url, flag). localParam is a live table.
+void BindLogo(lua_State* L);
 void BindParam_config(lua_State* L);    // Param_config
 // Md5Handle; its lists reach Lua as lists of LauncherDownLoad.dowmParam copies.
 void BindMd5Handle(lua_State* L);

@@ -12,6 +12,11 @@ namespace Qel::SDK {
 
 using VornEngine::Log;
 
+PlatformToVorn::PlatformToVorn() {
+    RegisterMethod("platform_msg", [this](const std::string& text) { platform_msg(text); });
+    RegisterMethod("local_platform_msg", [this](const std::string& text) { local_platform_msg(text); });
+}
+
 void PlatformToVorn::platform_msg(const std::string& json_str) {
     if (func) func(json_str);
 }

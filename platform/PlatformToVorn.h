@@ -3,7 +3,8 @@
 // object. `platform_msg` hands the text to the scripts' `func`; `local_platform_msg` decodes it
 // as JSON and routes it by "send_type": "init_launcher" to the scripts' `local_func`,
 // "launcher_ui" to the launcher view on the same scene object. Every receiver gets the text
-// exactly as it arrived. Also the scripts' checksum `getCheckSum`.
+// exactly as it arrived. Both are native-message receivers by those names. Also the scripts'
+// checksum `getCheckSum`.
 //
 // The launcher view lives in a higher layer; it is found on this object through the
 // LauncherMessageTarget interface it implements, at the time a message arrives.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/MessageReceiver.h"
 
 namespace Qel::SDK {
 
@@ -25,8 +27,10 @@ protected:
     virtual ~LauncherMessageTarget() = default;
 };
 
-class PlatformToVorn : public VornEngine::Component {
+class PlatformToVorn : public VornEngine::Component, public VornEngine::MessageReceiver {
 public:
+    PlatformToVorn();
+
     std::function<void(std::string)> local_func;  // every "init_launcher" text
     std::function<void(std::string)> func;        // every platform_msg text
 

@@ -1,0 +1,41 @@
+#include "tests/testkit/PictureBytes.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace VornTest {
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+}  // namespace
+
+std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::string out;
+    stbi_write_png_to_func(Append, &out, width, height, 4, rgba.data(), width * 4);
+    return out;
+}
+
+std::string EncodeJpeg(int width, int height, const std::vector<uint8_t>& rgb) {
+    std::string out;
+    stbi_write_jpg_to_func(Append, &out, width, height, 3, rgb.data(), 90);
+    return out;
+}
+
+std::string SolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> px;
+    px.reserve(static_cast<size_t>(width) * height * 4);
+    for (int i = 0; i < width * height; ++i) px.insert(px.end(), {r, g, b, a});
+    return EncodePng(width, height, px);
+}
+
+}  // namespace VornTest
