@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/lua/LuaFunctionBinding.h"
 #include "engine/lua/LuaObject.h"
 
 namespace VornEngine::Lua {
@@ -37,30 +38,178 @@ const char* ClassNameOf(const Box* box) {
     return box && box->cls && !box->cls->name.empty() ? box->cls->name.c_str() : "host object";
 }
 
-int InstanceIndex(lua_State* L) {
-    Box* box = ToBox(L, 1);  // null: the metatable borrowed by a foreign value
-    if (box && FindMember(L, box, "getters")) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
+// ---- member caches ------------------------------------------------------------------------------
+// The __index and __newindex closures of a class's metatables hold a cache (upvalue 1) from a
+// member's name to what to do with it, filled on first use from the member tables and emptied
+// whenever a binding changes them; upvalue 2 is the metatable itself. An entry is the userdata of
+// a bound function's overload set (a getter or setter, called in place), a function (a method),
+// or, for what a script put in the member tables, a table {kind, value}: kCallValue calls the
+// value as an accessor, kReturnValue returns it.
+constexpr lua_Integer kCallValue = 1;
+constexpr lua_Integer kReturnValue = 2;
+const char kCacheSet = 0;  // its address keys the weak-keyed set of caches that hold entries
+
+// Pushes the closure `fn` over a new empty cache and the table at mtIdx.
+void PushCachedClosure(lua_State* L, int mtIdx, lua_CFunction fn) {
+    mtIdx = lua_absindex(L, mtIdx);
+    lua_newtable(L);
+    lua_pushvalue(L, mtIdx);
+    lua_pushcclosure(L, fn, 2);
+}
+
+bool HasCache(lua_State* L) {
+    return lua_type(L, lua_upvalueindex(1)) == LUA_TTABLE;
+}
+
+// Whether the value at idx has the metatable that owns the running closure: only then may what
+// was found for it be cached for every value of that metatable.
+bool OwnsCache(lua_State* L, int idx) {
+    if (!HasCache(L) || !lua_getmetatable(L, idx)) return false;
+    bool same = lua_rawequal(L, -1, lua_upvalueindex(2));
+    lua_pop(L, 1);
+    return same;
+}
+
+// Replaces the member found at the top with its cache entry. `accessor`: it is called, not returned.
+void MakeEntry(lua_State* L, bool accessor) {
+    if (accessor) {
+        if (PushOverloadSetOf(L, -1)) {
+            lua_remove(L, -2);
+            return;
+        }
+    } else if (lua_type(L, -1) == LUA_TFUNCTION) {
+        return;
+    }
+    lua_createtable(L, 2, 0);
+    lua_pushinteger(L, accessor ? kCallValue : kReturnValue);
+    lua_rawseti(L, -2, 1);
+    lua_rotate(L, -2, 1);
+    lua_rawseti(L, -2, 2);
+}
+
+// Stores the entry at the top under the key at 2 in the running closure's cache.
+void CacheEntry(lua_State* L) {
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, lua_upvalueindex(1));
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheSet) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheSet);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// Pushes the cache entry for the key at 2, or returns LUA_TNIL with nothing pushed.
+int CachedEntry(lua_State* L) {
+    if (!HasCache(L)) return LUA_TNIL;
+    lua_pushvalue(L, 2);
+    int type = lua_rawget(L, lua_upvalueindex(1));
+    if (type == LUA_TNIL) lua_pop(L, 1);
+    return type;
+}
+
+void ClearTable(lua_State* L, int idx) {
+    idx = lua_absindex(L, idx);
+    lua_pushnil(L);
+    while (lua_next(L, idx)) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_pushnil(L);
+        lua_rawset(L, idx);
+    }
+}
+
+// With the entry at the top: runs a getter (self at 1 when `self`) and leaves its result at the
+// top, or leaves the value to return. Returns the number of results.
+int UseGetter(lua_State* L, bool self) {
+    int entry = lua_gettop(L);
+    if (OverloadSet* set = ToOverloadSet(L, entry)) {
+        lua_replace(L, 2);  // kept on the stack while it runs, above the arguments it reads
+        lua_settop(L, 2);
+        int results = CallOverloadSet(L, set);
+        if (results == 0) lua_pushnil(L);
+        if (results > 1) lua_pop(L, results - 1);  // the first result, as a call would give
         return 1;
     }
-    if (box && FindMember(L, box, "methods")) return 1;
-    lua_pushnil(L);
+    if (lua_type(L, entry) != LUA_TTABLE) return 1;  // a method
+    lua_rawgeti(L, entry, 2);
+    if (lua_rawgeti(L, entry, 1) == LUA_TNUMBER && lua_tointeger(L, -1) == kCallValue) {
+        lua_pop(L, 1);
+        if (self) lua_pushvalue(L, 1);
+        lua_call(L, self ? 1 : 0, 1);
+        return 1;
+    }
+    lua_pop(L, 1);
     return 1;
+}
+
+// With the entry at the top and (self, key, value) below it: runs the setter.
+void UseSetter(lua_State* L, bool self) {
+    int entry = lua_gettop(L);
+    if (OverloadSet* set = ToOverloadSet(L, entry)) {
+        // The arguments it reads: (self, value) or (value); the set stays above them.
+        if (self) {
+            lua_copy(L, 3, 2);
+            lua_replace(L, 3);
+            lua_settop(L, 3);
+        } else {
+            lua_copy(L, 3, 1);
+            lua_replace(L, 2);
+            lua_settop(L, 2);
+        }
+        CallOverloadSet(L, set);
+        return;
+    }
+    lua_rawgeti(L, entry, 2);
+    if (self) lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_call(L, self ? 2 : 1, 0);
+}
+
+int InstanceIndex(lua_State* L) {
+    Box* box = ToBox(L, 1);  // null: the metatable borrowed by a foreign value
+    if (!box) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_settop(L, 2);
+    if (CachedEntry(L) != LUA_TNIL) return UseGetter(L, true);
+    bool accessor = FindMember(L, box, "getters");
+    if (!accessor && !FindMember(L, box, "methods")) {
+        lua_pushnil(L);
+        return 1;
+    }
+    MakeEntry(L, accessor);
+    if (OwnsCache(L, 1)) CacheEntry(L);
+    return UseGetter(L, true);
 }
 
 int InstanceNewIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
-    if (box && FindMember(L, box, "setters")) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
+    lua_settop(L, 3);
+    if (box && CachedEntry(L) == LUA_TNIL) {
+        if (!FindMember(L, box, "setters")) box = nullptr;
+        if (box) {
+            MakeEntry(L, true);
+            if (OwnsCache(L, 1)) CacheEntry(L);
+        }
+    }
+    if (box) {
+        UseSetter(L, true);
         return 0;
     }
     return luaL_error(L, "cannot set field '%s' of %s", luaL_tolstring(L, 2, nullptr),
-                      box ? ClassNameOf(box) : luaL_typename(L, 1));
+                      ToBox(L, 1) ? ClassNameOf(ToBox(L, 1)) : luaL_typename(L, 1));
 }
-
 int InstanceGc(lua_State* L) {
     if (Box* box = ToBox(L, 1)) ReleaseBox(box);
     return 0;
@@ -102,19 +251,34 @@ bool FindStatic(lua_State* L, const char* which) {
 }
 
 int StaticIndex(lua_State* L) {
+    if (!lua_istable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_settop(L, 2);
+    if (CachedEntry(L) != LUA_TNIL) return UseGetter(L, false);
     if (!FindStatic(L, "sgetters")) {
         lua_pushnil(L);
         return 1;
     }
-    lua_call(L, 0, 1);
-    return 1;
+    MakeEntry(L, true);
+    if (OwnsCache(L, 1)) CacheEntry(L);
+    return UseGetter(L, false);
 }
 
 int StaticNewIndex(lua_State* L) {
-    if (FindStatic(L, "ssetters")) {
-        lua_pushvalue(L, 3);
-        lua_call(L, 1, 0);
-        return 0;
+    lua_settop(L, 3);
+    if (lua_istable(L, 1)) {
+        bool found = CachedEntry(L) != LUA_TNIL;
+        if (!found && FindStatic(L, "ssetters")) {
+            MakeEntry(L, true);
+            if (OwnsCache(L, 1)) CacheEntry(L);
+            found = true;
+        }
+        if (found) {
+            UseSetter(L, false);
+            return 0;
+        }
     }
     // A static property without a setter is read-only: a raw entry would hide it for good.
     bool readOnly = FindStatic(L, "sgetters");
@@ -141,9 +305,9 @@ void EnsureClassTableMeta(lua_State* L, int idx, const std::string& dottedName) 
     lua_setfield(L, -2, "sgetters");
     lua_newtable(L);
     lua_setfield(L, -2, "ssetters");
-    lua_pushcfunction(L, StaticIndex);
+    PushCachedClosure(L, -1, StaticIndex);
     lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, StaticNewIndex);
+    PushCachedClosure(L, -1, StaticNewIndex);
     lua_setfield(L, -2, "__newindex");
     lua_pushstring(L, dottedName.c_str());
     lua_setfield(L, -2, "__name");
@@ -172,9 +336,12 @@ void PushClassMetatable(lua_State* L, const ClassInfo* cls) {
         lua_setfield(L, -2, t);
     }
     const luaL_Reg meta[] = {
-        {"__index", InstanceIndex}, {"__newindex", InstanceNewIndex}, {"__gc", InstanceGc},
-        {"__eq", InstanceEq},       {"__tostring", InstanceToString}, {nullptr, nullptr}};
+        {"__gc", InstanceGc}, {"__eq", InstanceEq}, {"__tostring", InstanceToString}, {nullptr, nullptr}};
     luaL_setfuncs(L, meta, 0);
+    PushCachedClosure(L, -1, InstanceIndex);
+    lua_setfield(L, -2, "__index");
+    PushCachedClosure(L, -1, InstanceNewIndex);
+    lua_setfield(L, -2, "__newindex");
     lua_pushvalue(L, -1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, cls);
 }
@@ -211,13 +378,29 @@ void PushClassTable(lua_State* L, std::string_view dottedName) {
     }
 }
 
+void MemberTablesChanged(lua_State* L) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheSet) == LUA_TTABLE) {
+        int set = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, set)) {
+            lua_pop(L, 1);
+            ClearTable(L, -1);
+        }
+        ClearTable(L, set);
+    }
+    lua_pop(L, 1);
+}
+
 void PushStaticAccessors(lua_State* L, int classTableIdx, const char* which) {
+    classTableIdx = lua_absindex(L, classTableIdx);
+    MemberTablesChanged(L);
     lua_getmetatable(L, classTableIdx);  // PushClassTable gave it one
     PushSubtable(L, -1, which);
     lua_remove(L, -2);
 }
 
 void PushMemberTable(lua_State* L, const ClassInfo* cls, const char* which) {
+    MemberTablesChanged(L);
     PushClassMetatable(L, cls);
     PushSubtable(L, -1, which);
     lua_remove(L, -2);

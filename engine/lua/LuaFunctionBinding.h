@@ -34,15 +34,19 @@ struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (*)(A...)> {};
 template <class C, class R, class... A>
 struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
 
+// One signature of a bound name: a test of the arguments and a call, as plain function pointers
+// over the callable that `fn` holds.
 struct Overload {
-    int arity;
-    std::function<bool(lua_State*)> matches;
-    std::function<int(lua_State*)> call;
+    int arity = 0;                          // -1: any count
+    bool (*matches)(lua_State*) = nullptr;  // whether the arguments convert
+    int (*call)(lua_State*, void* fn) = nullptr;
+    std::shared_ptr<void> fn;
 };
 
 struct OverloadSet {
     std::string name;
     std::vector<Overload> overloads;
+    const void* tag = nullptr;  // marks a live set in its userdata
 };
 
 // A Lua value that receives the raw state: the callable reads its own arguments.
@@ -77,15 +81,17 @@ Overload MakeOverload(Fn fn, std::tuple<A...>*, std::index_sequence<I...>) {
         (void)L;
         return (StackOf<A>::Is(L, static_cast<int>(I) + 1) && ...);
     };
-    o.call = [fn](lua_State* L) -> int {
+    o.call = [](lua_State* L, void* f) -> int {
         (void)L;
+        Fn& callable = *static_cast<Fn*>(f);
         if constexpr (std::is_void_v<R>) {
-            fn(StackOf<A>::Get(L, static_cast<int>(I) + 1)...);
+            callable(StackOf<A>::Get(L, static_cast<int>(I) + 1)...);
             return 0;
         } else {
-            return PushResult(L, fn(StackOf<A>::Get(L, static_cast<int>(I) + 1)...));
+            return PushResult(L, callable(StackOf<A>::Get(L, static_cast<int>(I) + 1)...));
         }
     };
+    o.fn = std::make_shared<Fn>(std::move(fn));
     return o;
 }
 
@@ -97,10 +103,11 @@ Overload MakeOverload(Fn fn) {
         Overload o;
         o.arity = -1;  // any count
         o.matches = [](lua_State*) { return true; };
-        o.call = [fn](lua_State* L) -> int { return fn(RawState{L}); };
+        o.call = [](lua_State* L, void* f) -> int { return (*static_cast<Fn*>(f))(RawState{L}); };
+        o.fn = std::make_shared<Fn>(std::move(fn));
         return o;
     } else {
-        return MakeOverload<Fn, typename Traits::Ret>(fn, static_cast<Args*>(nullptr),
+        return MakeOverload<Fn, typename Traits::Ret>(std::move(fn), static_cast<Args*>(nullptr),
                                                       std::make_index_sequence<std::tuple_size_v<Args>>{});
     }
 }
@@ -150,6 +157,17 @@ void SetFunction(lua_State* L, int tableIdx, const std::string& name, Fn fn) {
 
 // Pushes a Lua function calling `fn` (not part of any table).
 void PushOverloadClosure(lua_State* L, const std::string& name, Overload overload);
+
+// The overload set behind the bound function at idx, or nullptr for any other value.
+OverloadSet* OverloadSetOf(lua_State* L, int idx);
+// Pushes the userdata of the overload set behind the bound function at idx and returns true, or
+// pushes nothing and returns false.
+bool PushOverloadSetOf(lua_State* L, int idx);
+// The set in the userdata at idx, or nullptr when the value is not one.
+OverloadSet* ToOverloadSet(lua_State* L, int idx);
+// Calls the set with the arguments on the stack as the bound function would, raising its error as
+// a Lua error. Returns the number of results.
+int CallOverloadSet(lua_State* L, OverloadSet* set);
 
 template <class R, class... A>
 void Stack<std::function<R(A...)>>::Push(lua_State* L, const std::function<R(A...)>& fn) {

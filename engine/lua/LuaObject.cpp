@@ -15,8 +15,8 @@ std::unordered_map<std::type_index, const ClassInfo*>& engineClasses() {
     return map;
 }
 
-constexpr const char* kBoxCache = "vorn.boxes";  // weak-valued: object pointer -> its box
-const char kBoxTag = 0;                          // its address marks our boxes
+const char kBoxCache = 0;  // its address keys the weak-valued table: object pointer -> its box
+const char kBoxTag = 0;    // its address marks our boxes
 
 }  // namespace
 
@@ -38,7 +38,7 @@ std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
 
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
              std::shared_ptr<void> keep) {
-    if (lua_getfield(L, LUA_REGISTRYINDEX, kBoxCache) != LUA_TTABLE) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kBoxCache) != LUA_TTABLE) {
         lua_pop(L, 1);
         lua_newtable(L);
         lua_newtable(L);
@@ -46,7 +46,7 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
         lua_setfield(L, -2, "__mode");
         lua_setmetatable(L, -2);
         lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, kBoxCache);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &kBoxCache);
     }
     lua_rawgetp(L, -1, ptr);
     if (auto* cached = static_cast<Box*>(lua_touserdata(L, -1))) {
@@ -59,10 +59,8 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
         }
     }
     lua_pop(L, 1);
-    auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 1));
-    new (box) Box{cls, ptr, std::move(life), std::move(keep)};
-    lua_pushlightuserdata(L, const_cast<char*>(&kBoxTag));
-    lua_setiuservalue(L, -2, 1);
+    auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 0));
+    new (box) Box{cls, ptr, std::move(life), std::move(keep), &kBoxTag};
     PushClassMetatable(L, cls);
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
@@ -71,13 +69,11 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
 }
 
 Box* ToBox(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
-    // Told by the tag in its user value, which scripts cannot read or set, rather than by the
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
+    // Told by the tag in its memory, which scripts cannot read or write, rather than by the
     // metatable, which getmetatable hands to any script that asks.
-    bool ours = lua_getiuservalue(L, idx, 1) == LUA_TLIGHTUSERDATA && lua_touserdata(L, -1) == &kBoxTag;
-    lua_pop(L, 1);
-    if (!ours || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
-    return static_cast<Box*>(lua_touserdata(L, idx));
+    auto* box = static_cast<Box*>(lua_touserdata(L, idx));
+    return box->tag == &kBoxTag ? box : nullptr;
 }
 
 void ReleaseBox(Box* box) {

@@ -39,6 +39,7 @@ struct Box {
     void* ptr;
     std::shared_ptr<Lifeline> life;  // engine objects
     std::shared_ptr<void> keep;      // shared objects
+    const void* tag = nullptr;       // marks our boxes (set by PushBox)
     void* get() const { return life && !life->object ? nullptr : ptr; }
 };
 
