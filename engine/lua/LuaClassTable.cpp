@@ -133,8 +133,7 @@ void ClearTable(lua_State* L, int idx) {
 int UseGetter(lua_State* L, bool self) {
     int entry = lua_gettop(L);
     if (OverloadSet* set = ToOverloadSet(L, entry)) {
-        lua_replace(L, 2);  // kept on the stack while it runs, above the arguments it reads
-        lua_settop(L, 2);
+        // The set stays on the stack while it runs, above the arguments it reads.
         int results = CallOverloadSet(L, set);
         if (results == 0) lua_pushnil(L);
         if (results > 1) lua_pop(L, results - 1);  // the first result, as a call would give
@@ -181,7 +180,6 @@ int InstanceIndex(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    lua_settop(L, 2);
     if (CachedEntry(L) != LUA_TNIL) return UseGetter(L, true);
     bool accessor = FindMember(L, box, "getters");
     if (!accessor && !FindMember(L, box, "methods")) {
@@ -255,7 +253,6 @@ int StaticIndex(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    lua_settop(L, 2);
     if (CachedEntry(L) != LUA_TNIL) return UseGetter(L, false);
     if (!FindStatic(L, "sgetters")) {
         lua_pushnil(L);

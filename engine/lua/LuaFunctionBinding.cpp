@@ -6,7 +6,6 @@ namespace VornEngine::Lua {
 namespace {
 
 constexpr const char* kOverloadMeta = "vorn.overloads";
-const char kSetTag = 0;  // its address marks a live overload set
 
 // Runs the chosen overload; C++ exceptions become a message on the stack. Nothing with a
 // destructor lives in the caller's frame when it raises the Lua error.
@@ -40,22 +39,16 @@ bool DispatchImpl(lua_State* L, OverloadSet* set, int& results) {
     return false;
 }
 
-[[noreturn]] void RaiseDispatchError(lua_State* L, OverloadSet* set) {
-    // Name the function the way Lua's own errors do.
-    luaL_where(L, 1);
-    lua_pushfstring(L, "%s: ", set->name.c_str());
-    lua_rotate(L, -3, 2);
-    lua_concat(L, 3);
-    lua_error(L);
-    std::abort();  // lua_error does not return
-}
-
-int Dispatch(lua_State* L) {
-    OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
-    if (!set) return luaL_error(L, "bound function without its overloads");
-    int results = 0;
-    if (!DispatchImpl(L, set, results)) RaiseDispatchError(L, set);
-    return results;
+bool GuardedOverloadCall(lua_State* L, const Overload& o, int& results) {
+    try {
+        results = o.call(L, o.fn.get());
+        return true;
+    } catch (const std::exception& e) {
+        lua_pushstring(L, e.what());
+    } catch (...) {
+        lua_pushstring(L, "unknown C++ exception");
+    }
+    return false;
 }
 
 int SetGc(lua_State* L) {
@@ -71,26 +64,41 @@ int SetGc(lua_State* L) {
 
 void PushNewSet(lua_State* L, const std::string& name, Overload overload) {
     auto* set = static_cast<OverloadSet*>(lua_newuserdatauv(L, sizeof(OverloadSet), 0));
-    new (set) OverloadSet{name, {}, &kSetTag};
+    lua_CFunction fn = overload.direct ? overload.direct : DispatchOverloads;
+    new (set) OverloadSet{name, {}, &kOverloadSetTag};
     set->overloads.push_back(std::move(overload));
     if (luaL_newmetatable(L, kOverloadMeta)) {
         lua_pushcfunction(L, SetGc);
         lua_setfield(L, -2, "__gc");
     }
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, Dispatch, 1);
+    lua_pushcclosure(L, fn, 1);
 }
 
 }  // namespace
 
-OverloadSet* ToOverloadSet(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(OverloadSet)) return nullptr;
-    auto* set = static_cast<OverloadSet*>(lua_touserdata(L, idx));
-    return set->tag == &kSetTag ? set : nullptr;
+const char kOverloadSetTag = 0;
+
+int DispatchOverloads(lua_State* L) {
+    OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
+    if (!set) return luaL_error(L, "bound function without its overloads");
+    int results = 0;
+    if (!DispatchImpl(L, set, results)) RaiseCallError(L, set);
+    return results;
+}
+
+void RaiseCallError(lua_State* L, const OverloadSet* set) {
+    // Name the function the way Lua's own errors do.
+    luaL_where(L, 1);
+    lua_pushfstring(L, "%s: ", set->name.c_str());
+    lua_rotate(L, -3, 2);
+    lua_concat(L, 3);
+    lua_error(L);
+    std::abort();  // lua_error does not return
 }
 
 bool PushOverloadSetOf(lua_State* L, int idx) {
-    if (lua_tocfunction(L, idx) != Dispatch || !lua_getupvalue(L, idx, 1)) return false;
+    if (!lua_iscfunction(L, idx) || !lua_getupvalue(L, idx, 1)) return false;
     if (ToOverloadSet(L, -1)) return true;
     lua_pop(L, 1);
     return false;
@@ -105,7 +113,12 @@ OverloadSet* OverloadSetOf(lua_State* L, int idx) {
 
 int CallOverloadSet(lua_State* L, OverloadSet* set) {
     int results = 0;
-    if (!DispatchImpl(L, set, results)) RaiseDispatchError(L, set);
+    if (set->overloads.size() == 1) {
+        const Overload& only = set->overloads[0];
+        if (!GuardedOverloadCall(L, only, results)) RaiseCallError(L, set);
+        return results;
+    }
+    if (!DispatchImpl(L, set, results)) RaiseCallError(L, set);
     return results;
 }
 

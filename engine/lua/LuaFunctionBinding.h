@@ -41,6 +41,9 @@ struct Overload {
     bool (*matches)(lua_State*) = nullptr;  // whether the arguments convert
     int (*call)(lua_State*, void* fn) = nullptr;
     std::shared_ptr<void> fn;
+    // The Lua function of a name whose first overload this is: it calls this overload at once
+    // while it is the only one.
+    lua_CFunction direct = nullptr;
 };
 
 struct OverloadSet {
@@ -48,6 +51,46 @@ struct OverloadSet {
     std::vector<Overload> overloads;
     const void* tag = nullptr;  // marks a live set in its userdata
 };
+
+extern const char kOverloadSetTag;
+
+// The set in the userdata at idx, or nullptr when the value is not one.
+inline OverloadSet* ToOverloadSet(lua_State* L, int idx) {
+    // A string of that length has no userdata address.
+    if (lua_rawlen(L, idx) != sizeof(OverloadSet)) return nullptr;
+    auto* set = static_cast<OverloadSet*>(lua_touserdata(L, idx));
+    return set && set->tag == &kOverloadSetTag ? set : nullptr;
+}
+
+// The Lua function of any overload set: chooses the overload by the arguments.
+int DispatchOverloads(lua_State* L);
+// With the message of a failed call at the top: raises it as the Lua error of the set's function.
+[[noreturn]] void RaiseCallError(lua_State* L, const OverloadSet* set);
+
+// Runs `Call`; a C++ exception leaves its message at the top and gives false.
+template <int (*Call)(lua_State*, void*)>
+bool GuardedCall(lua_State* L, void* fn, int& results) {
+    try {
+        results = Call(L, fn);
+        return true;
+    } catch (const std::exception& e) {
+        lua_pushstring(L, e.what());
+    } catch (...) {
+        lua_pushstring(L, "unknown C++ exception");
+    }
+    return false;
+}
+
+// The Lua function of a name with one signature: no search, the call compiled in. Nothing with a
+// destructor lives in its frame when it raises the Lua error.
+template <int (*Call)(lua_State*, void*), lua_CFunction Self>
+int DirectDispatch(lua_State* L) {
+    OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
+    if (!set || set->overloads.size() != 1 || set->overloads[0].direct != Self) return DispatchOverloads(L);
+    int results = 0;
+    if (!GuardedCall<Call>(L, set->overloads[0].fn.get(), results)) RaiseCallError(L, set);
+    return results;
+}
 
 // A Lua value that receives the raw state: the callable reads its own arguments.
 struct RawState {
@@ -73,15 +116,15 @@ int PushResult(lua_State* L, R&& r) {
     }
 }
 
+template <class Fn, class R, class Args, class Indexes>
+struct OverloadOf;
 template <class Fn, class R, class... A, size_t... I>
-Overload MakeOverload(Fn fn, std::tuple<A...>*, std::index_sequence<I...>) {
-    Overload o;
-    o.arity = static_cast<int>(sizeof...(A));
-    o.matches = [](lua_State* L) {
+struct OverloadOf<Fn, R, std::tuple<A...>, std::index_sequence<I...>> {
+    static bool Matches(lua_State* L) {
         (void)L;
         return (StackOf<A>::Is(L, static_cast<int>(I) + 1) && ...);
-    };
-    o.call = [](lua_State* L, void* f) -> int {
+    }
+    static int Call(lua_State* L, void* f) {
         (void)L;
         Fn& callable = *static_cast<Fn*>(f);
         if constexpr (std::is_void_v<R>) {
@@ -90,7 +133,18 @@ Overload MakeOverload(Fn fn, std::tuple<A...>*, std::index_sequence<I...>) {
         } else {
             return PushResult(L, callable(StackOf<A>::Get(L, static_cast<int>(I) + 1)...));
         }
-    };
+    }
+    static int Direct(lua_State* L) { return DirectDispatch<&Call, &Direct>(L); }
+};
+
+template <class Fn, class R, class... A, size_t... I>
+Overload MakeOverload(Fn fn, std::tuple<A...>*, std::index_sequence<I...>) {
+    using O = OverloadOf<Fn, R, std::tuple<A...>, std::index_sequence<I...>>;
+    Overload o;
+    o.arity = static_cast<int>(sizeof...(A));
+    o.matches = &O::Matches;
+    o.call = &O::Call;
+    o.direct = &O::Direct;
     o.fn = std::make_shared<Fn>(std::move(fn));
     return o;
 }
@@ -163,8 +217,6 @@ OverloadSet* OverloadSetOf(lua_State* L, int idx);
 // Pushes the userdata of the overload set behind the bound function at idx and returns true, or
 // pushes nothing and returns false.
 bool PushOverloadSetOf(lua_State* L, int idx);
-// The set in the userdata at idx, or nullptr when the value is not one.
-OverloadSet* ToOverloadSet(lua_State* L, int idx);
 // Calls the set with the arguments on the stack as the bound function would, raising its error as
 // a Lua error. Returns the number of results.
 int CallOverloadSet(lua_State* L, OverloadSet* set);

@@ -69,11 +69,12 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
 }
 
 Box* ToBox(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
     // Told by the tag in its memory, which scripts cannot read or write, rather than by the
-    // metatable, which getmetatable hands to any script that asks.
+    // metatable, which getmetatable hands to any script that asks. A string or a table of that
+    // length has no userdata address.
+    if (lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
     auto* box = static_cast<Box*>(lua_touserdata(L, idx));
-    return box->tag == &kBoxTag ? box : nullptr;
+    return box && box->tag == &kBoxTag ? box : nullptr;
 }
 
 void ReleaseBox(Box* box) {

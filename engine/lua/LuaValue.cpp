@@ -74,9 +74,9 @@ ValueTypeInfo* RegisterValueType(ValueTypeInfo* info) {
 }
 
 void* ToValue(lua_State* L, int idx, const ValueTypeInfo* info) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != kHeader + info->size) return nullptr;
-    auto* p = static_cast<char*>(lua_touserdata(L, idx));
-    return *reinterpret_cast<const ValueTypeInfo* const*>(p) == info ? p + kHeader : nullptr;
+    if (lua_rawlen(L, idx) != kHeader + info->size) return nullptr;
+    auto* p = static_cast<char*>(lua_touserdata(L, idx));  // null for a string or a table
+    return p && *reinterpret_cast<const ValueTypeInfo* const*>(p) == info ? p + kHeader : nullptr;
 }
 
 const ValueTypeInfo* ValueTypeOf(lua_State* L, int idx) {
