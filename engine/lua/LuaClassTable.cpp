@@ -155,16 +155,8 @@ int UseGetter(lua_State* L, bool self) {
 void UseSetter(lua_State* L, bool self) {
     int entry = lua_gettop(L);
     if (OverloadSet* set = ToOverloadSet(L, entry)) {
-        // The arguments it reads: (self, value) or (value); the set stays above them.
-        if (self) {
-            lua_copy(L, 3, 2);
-            lua_replace(L, 3);
-            lua_settop(L, 3);
-        } else {
-            lua_copy(L, 3, 1);
-            lua_replace(L, 2);
-            lua_settop(L, 2);
-        }
+        // The arguments it reads: (self, value) or (value); the rest stays above them.
+        lua_copy(L, 3, self ? 2 : 1);
         CallOverloadSet(L, set);
         return;
     }
@@ -193,7 +185,7 @@ int InstanceIndex(lua_State* L) {
 
 int InstanceNewIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
-    lua_settop(L, 3);
+    if (lua_gettop(L) != 3) lua_settop(L, 3);
     if (box && CachedEntry(L) == LUA_TNIL) {
         if (!FindMember(L, box, "setters")) box = nullptr;
         if (box) {
@@ -264,7 +256,7 @@ int StaticIndex(lua_State* L) {
 }
 
 int StaticNewIndex(lua_State* L) {
-    lua_settop(L, 3);
+    if (lua_gettop(L) != 3) lua_settop(L, 3);
     if (lua_istable(L, 1)) {
         bool found = CachedEntry(L) != LUA_TNIL;
         if (!found && FindStatic(L, "ssetters")) {

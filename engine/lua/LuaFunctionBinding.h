@@ -69,7 +69,7 @@ int DispatchOverloads(lua_State* L);
 
 // Runs `Call`; a C++ exception leaves its message at the top and gives false.
 template <int (*Call)(lua_State*, void*)>
-bool GuardedCall(lua_State* L, void* fn, int& results) {
+[[gnu::always_inline]] inline bool GuardedCall(lua_State* L, void* fn, int& results) {
     try {
         results = Call(L, fn);
         return true;
