@@ -41,10 +41,11 @@ const char* ClassNameOf(const Box* box) {
 // ---- member caches ------------------------------------------------------------------------------
 // The __index and __newindex closures of a class's metatables hold a cache (upvalue 1) from a
 // member's name to what to do with it, filled on first use from the member tables and emptied
-// whenever a binding changes them; upvalue 2 is the metatable itself. An entry is the userdata of
-// a bound function's overload set (a getter or setter, called in place), a function (a method),
-// or, for what a script put in the member tables, a table {kind, value}: kCallValue calls the
-// value as an accessor, kReturnValue returns it.
+// whenever a binding changes them; upvalue 2 is the metatable itself. An entry is the address of
+// a bound function's overload set (a getter or setter, called in place; the cache also holds the
+// set itself as a key, which keeps it alive), a function (a method), or, for what a script put in
+// the member tables, a table {kind, value}: kCallValue calls the value as an accessor,
+// kReturnValue returns it.
 constexpr lua_Integer kCallValue = 1;
 constexpr lua_Integer kReturnValue = 2;
 const char kCacheSet = 0;  // its address keys the weak-keyed set of caches that hold entries
@@ -89,9 +90,18 @@ void MakeEntry(lua_State* L, bool accessor) {
 
 // Stores the entry at the top under the key at 2 in the running closure's cache.
 void CacheEntry(lua_State* L) {
+    int cache = lua_upvalueindex(1);
     lua_pushvalue(L, 2);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, lua_upvalueindex(1));
+    if (OverloadSet* set = ToOverloadSet(L, -2)) {
+        lua_pushlightuserdata(L, set);
+        lua_rawset(L, cache);
+        lua_pushvalue(L, -1);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, cache);
+    } else {
+        lua_pushvalue(L, -2);
+        lua_rawset(L, cache);
+    }
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheSet) != LUA_TTABLE) {
         lua_pop(L, 1);
         lua_newtable(L);
@@ -102,19 +112,29 @@ void CacheEntry(lua_State* L) {
         lua_pushvalue(L, -1);
         lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheSet);
     }
-    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, cache);
     lua_pushboolean(L, 1);
     lua_rawset(L, -3);
     lua_pop(L, 1);
 }
 
-// Pushes the cache entry for the key at 2, or returns LUA_TNIL with nothing pushed.
+// Pushes the cache entry for the key at 2 and returns its type, or returns LUA_TNIL with nothing
+// pushed.
 int CachedEntry(lua_State* L) {
     if (!HasCache(L)) return LUA_TNIL;
     lua_pushvalue(L, 2);
     int type = lua_rawget(L, lua_upvalueindex(1));
     if (type == LUA_TNIL) lua_pop(L, 1);
     return type;
+}
+
+// The overload set of the entry at idx of that type, or nullptr.
+OverloadSet* EntrySet(lua_State* L, int idx, int type) {
+    if (type == LUA_TLIGHTUSERDATA) {
+        auto* set = static_cast<OverloadSet*>(lua_touserdata(L, idx));
+        return set->tag == &kOverloadSetTag ? set : nullptr;
+    }
+    return type == LUA_TUSERDATA ? ToOverloadSet(L, idx) : nullptr;
 }
 
 void ClearTable(lua_State* L, int idx) {
@@ -128,18 +148,22 @@ void ClearTable(lua_State* L, int idx) {
     }
 }
 
-// With the entry at the top: runs a getter (self at 1 when `self`) and leaves its result at the
-// top, or leaves the value to return. Returns the number of results.
-int UseGetter(lua_State* L, bool self) {
+// With the entry of that type at the top: runs a getter (self at 1 when `self`) and leaves its
+// result at the top, or leaves the value to return. Returns the number of results.
+int UseGetter(lua_State* L, int type, bool self) {
     int entry = lua_gettop(L);
-    if (OverloadSet* set = ToOverloadSet(L, entry)) {
-        // The set stays on the stack while it runs, above the arguments it reads.
+    if (OverloadSet* set = EntrySet(L, entry, type)) {
+        // The entry stays on the stack while the set runs, above the arguments it reads.
         int results = CallOverloadSet(L, set);
         if (results == 0) lua_pushnil(L);
         if (results > 1) lua_pop(L, results - 1);  // the first result, as a call would give
         return 1;
     }
-    if (lua_type(L, entry) != LUA_TTABLE) return 1;  // a method
+    if (type == LUA_TLIGHTUSERDATA) {
+        lua_pushnil(L);  // a set emptied by a hand-called __gc
+        return 1;
+    }
+    if (type != LUA_TTABLE) return 1;  // a method
     lua_rawgeti(L, entry, 2);
     if (lua_rawgeti(L, entry, 1) == LUA_TNUMBER && lua_tointeger(L, -1) == kCallValue) {
         lua_pop(L, 1);
@@ -151,15 +175,16 @@ int UseGetter(lua_State* L, bool self) {
     return 1;
 }
 
-// With the entry at the top and (self, key, value) below it: runs the setter.
-void UseSetter(lua_State* L, bool self) {
+// With the entry of that type at the top and (self, key, value) below it: runs the setter.
+void UseSetter(lua_State* L, int type, bool self) {
     int entry = lua_gettop(L);
-    if (OverloadSet* set = ToOverloadSet(L, entry)) {
+    if (OverloadSet* set = EntrySet(L, entry, type)) {
         // The arguments it reads: (self, value) or (value); the rest stays above them.
         lua_copy(L, 3, self ? 2 : 1);
         CallOverloadSet(L, set);
         return;
     }
+    if (type != LUA_TTABLE) return;  // a set emptied by a hand-called __gc
     lua_rawgeti(L, entry, 2);
     if (self) lua_pushvalue(L, 1);
     lua_pushvalue(L, 3);
@@ -172,7 +197,7 @@ int InstanceIndex(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    if (CachedEntry(L) != LUA_TNIL) return UseGetter(L, true);
+    if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, true);
     bool accessor = FindMember(L, box, "getters");
     if (!accessor && !FindMember(L, box, "methods")) {
         lua_pushnil(L);
@@ -180,26 +205,29 @@ int InstanceIndex(lua_State* L) {
     }
     MakeEntry(L, accessor);
     if (OwnsCache(L, 1)) CacheEntry(L);
-    return UseGetter(L, true);
+    return UseGetter(L, lua_type(L, -1), true);
 }
 
 int InstanceNewIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
     if (lua_gettop(L) != 3) lua_settop(L, 3);
-    if (box && CachedEntry(L) == LUA_TNIL) {
+    int type = box ? CachedEntry(L) : LUA_TNIL;
+    if (box && type == LUA_TNIL) {
         if (!FindMember(L, box, "setters")) box = nullptr;
         if (box) {
             MakeEntry(L, true);
             if (OwnsCache(L, 1)) CacheEntry(L);
+            type = lua_type(L, -1);
         }
     }
     if (box) {
-        UseSetter(L, true);
+        UseSetter(L, type, true);
         return 0;
     }
     return luaL_error(L, "cannot set field '%s' of %s", luaL_tolstring(L, 2, nullptr),
                       ToBox(L, 1) ? ClassNameOf(ToBox(L, 1)) : luaL_typename(L, 1));
 }
+
 int InstanceGc(lua_State* L) {
     if (Box* box = ToBox(L, 1)) ReleaseBox(box);
     return 0;
@@ -240,34 +268,30 @@ bool FindStatic(lua_State* L, const char* which) {
     return false;
 }
 
+// A hit in the cache serves whatever table the metamethod was called with: only a miss needs to
+// know that it is one.
 int StaticIndex(lua_State* L) {
-    if (!lua_istable(L, 1)) {
-        lua_pushnil(L);
-        return 1;
-    }
-    if (CachedEntry(L) != LUA_TNIL) return UseGetter(L, false);
+    if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, false);
     if (!FindStatic(L, "sgetters")) {
         lua_pushnil(L);
         return 1;
     }
     MakeEntry(L, true);
     if (OwnsCache(L, 1)) CacheEntry(L);
-    return UseGetter(L, false);
+    return UseGetter(L, lua_type(L, -1), false);
 }
 
 int StaticNewIndex(lua_State* L) {
     if (lua_gettop(L) != 3) lua_settop(L, 3);
-    if (lua_istable(L, 1)) {
-        bool found = CachedEntry(L) != LUA_TNIL;
-        if (!found && FindStatic(L, "ssetters")) {
-            MakeEntry(L, true);
-            if (OwnsCache(L, 1)) CacheEntry(L);
-            found = true;
-        }
-        if (found) {
-            UseSetter(L, false);
-            return 0;
-        }
+    int type = CachedEntry(L);
+    if (type == LUA_TNIL && FindStatic(L, "ssetters")) {
+        MakeEntry(L, true);
+        if (OwnsCache(L, 1)) CacheEntry(L);
+        type = lua_type(L, -1);
+    }
+    if (type != LUA_TNIL) {
+        UseSetter(L, type, false);
+        return 0;
     }
     // A static property without a setter is read-only: a raw entry would hide it for good.
     bool readOnly = FindStatic(L, "sgetters");
