@@ -97,6 +97,8 @@ struct RefUnit {
 constexpr const char* kRefUnitMeta = "bench.RefUnit";
 constexpr const char* kRefVectorMeta = "bench.RefVector3";
 
+int sceneObjectRef = LUA_NOREF;  // the reference's object: a userdata made once
+
 Unit* CheckRefUnit(lua_State* L) {
     auto* u = static_cast<RefUnit*>(luaL_checkudata(L, 1, kRefUnitMeta));
     if (!u->life->object) luaL_error(L, "destroyed");
@@ -163,6 +165,8 @@ int RefUnitIndex(lua_State* L) {
     const char* key = lua_tostring(L, 2);
     if (key && std::strcmp(key, "hp") == 0)
         lua_pushinteger(L, u->hp);
+    else if (key && std::strcmp(key, "sceneObject") == 0)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, sceneObjectRef);
     else if (key && std::strcmp(key, "Heal") == 0)
         lua_pushcfunction(L, RefUnitHeal);
     else
@@ -227,6 +231,8 @@ struct World {
         *ru = {unit, unit->lifeline().get()};
         luaL_setmetatable(L, kRefUnitMeta);
         lua_setglobal(L, "refUnit");
+        lua_newuserdatauv(L, sizeof(void*), 0);
+        sceneObjectRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
         lua.DoString("local s = 0 callback = function(a, b) s = s + a + b end");
         lua_getglobal(L, "callback");
@@ -333,6 +339,8 @@ const std::vector<Row>& Rows() {
          Lua("local u = refUnit", "local x = u.hp"), 2.0},
         {"object property write", Lua("local u = unit", "u.hp = i"), Lua("local u = refUnit", "u.hp = i"),
          2.0},
+        {"object property, an object", Lua("local u = unit", "local x = u.sceneObject"),
+         Lua("local u = refUnit", "local x = u.sceneObject"), 2.0},
         {"object method, 1 argument", Lua("local u = unit", "u:Heal(1)"),
          Lua("local u = refUnit", "u:Heal(1)"), 2.0},
         {"vector in and out",

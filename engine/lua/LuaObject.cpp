@@ -1,5 +1,6 @@
 #include "engine/lua/LuaObject.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@ namespace VornEngine::Lua {
 namespace {
 
 std::mutex registryMutex;
+std::atomic<unsigned> registryGeneration{1};  // changes with every registration
 std::unordered_map<std::type_index, const ClassInfo*>& engineClasses() {
     static std::unordered_map<std::type_index, const ClassInfo*> map;
     return map;
@@ -21,14 +23,26 @@ const char kBoxTag = 0;    // its address marks our boxes
 }  // namespace
 
 const ClassInfo* FindEngineClass(std::type_index type) {
+    // The last answer of this thread, while no class was registered since: objects pushed one
+    // after another are mostly of one type.
+    thread_local struct {
+        std::type_index type = typeid(void);
+        const ClassInfo* info = nullptr;
+        unsigned generation = 0;
+    } last;
+    unsigned generation = registryGeneration.load(std::memory_order_acquire);
+    if (last.type == type && last.generation == generation) return last.info;
     std::lock_guard lock(registryMutex);
     auto it = engineClasses().find(type);
-    return it == engineClasses().end() ? nullptr : it->second;
+    const ClassInfo* info = it == engineClasses().end() ? nullptr : it->second;
+    last = {type, info, generation};
+    return info;
 }
 
 void RegisterEngineClass(std::type_index type, const ClassInfo* info) {
     std::lock_guard lock(registryMutex);
     engineClasses()[type] = info;
+    registryGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
@@ -36,7 +50,7 @@ std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
     return owner ? owner->lifeline() : nullptr;
 }
 
-void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
+void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, const std::shared_ptr<Lifeline>& life,
              std::shared_ptr<void> keep) {
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kBoxCache) != LUA_TTABLE) {
         lua_pop(L, 1);
@@ -60,7 +74,7 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
     }
     lua_pop(L, 1);
     auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 0));
-    new (box) Box{cls, ptr, std::move(life), std::move(keep), &kBoxTag};
+    new (box) Box{cls, ptr, life, std::move(keep), &kBoxTag};
     PushClassMetatable(L, cls);
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
