@@ -133,6 +133,15 @@ int RefTwice(lua_State* L) {
     luaL_setmetatable(L, kRefVectorMeta);
     return 1;
 }
+int RefVectorIndex(lua_State* L) {
+    auto* v = static_cast<const float*>(luaL_checkudata(L, 1, kRefVectorMeta));
+    const char* key = lua_tostring(L, 2);
+    if (key && key[0] >= 'x' && key[0] <= 'z' && key[1] == 0)
+        lua_pushnumber(L, v[key[0] - 'x']);
+    else
+        lua_pushnil(L);
+    return 1;
+}
 int RefNewVector(lua_State* L) {
     auto* out = static_cast<float*>(lua_newuserdatauv(L, 3 * sizeof(float), 0));
     for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(luaL_checknumber(L, i + 1));
@@ -220,6 +229,8 @@ struct World {
         lua_setfield(L, -2, "Static");
         lua_setglobal(L, "ref");
         luaL_newmetatable(L, kRefVectorMeta);
+        lua_pushcfunction(L, RefVectorIndex);
+        lua_setfield(L, -2, "__index");
         lua_pop(L, 1);
         luaL_newmetatable(L, kRefUnitMeta);
         lua_pushcfunction(L, RefUnitIndex);
@@ -346,6 +357,8 @@ const std::vector<Row>& Rows() {
         {"vector in and out",
          Lua("local f, v = host.Bench.Api.Twice, host.VornEngine.Vector3.New(1, 2, 3)", "local r = f(v)"),
          Lua("local f, v = ref.Twice, ref.NewVector(1, 2, 3)", "local r = f(v)"), 2.5},
+        {"vector field read", Lua("local v = host.VornEngine.Vector3.New(1, 2, 3)", "local x = v.y"),
+         Lua("local v = ref.NewVector(1, 2, 3)", "local x = v.y"), 2.5},
         {"callback from C++, LuaFunction::Call", BoundCallback, ReferenceCallback, 1.5},
         {"callback from C++, std::function", BoundStdFunctionCallback, ReferenceCallback, 1.5},
     };

@@ -4,6 +4,7 @@
 
 #include "engine/lua/LuaFunctionBinding.h"
 #include "engine/lua/LuaObject.h"
+#include "engine/lua/LuaValue.h"
 
 namespace VornEngine::Lua {
 namespace {
@@ -306,6 +307,57 @@ int StaticNewIndex(lua_State* L) {
     return 0;
 }
 
+// Pushes the member `key` (at 2) from the table `which` of the metatable of the value at 1. A
+// value that borrowed the metatable reaches the member, whose argument check refuses it.
+bool FindValueMember(lua_State* L, const char* which) {
+    if (!lua_getmetatable(L, 1)) return false;
+    if (RawField(L, -1, which) == LUA_TTABLE) {
+        lua_pushvalue(L, 2);
+        if (lua_rawget(L, -2) != LUA_TNIL) {
+            lua_replace(L, -3);
+            lua_pop(L, 1);
+            return true;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return false;
+}
+
+// A value's members are those of its own metatable, so the cache serves only values of the
+// metatable that owns it.
+int ValueIndex(lua_State* L) {
+    bool owned = OwnsCache(L, 1);
+    if (owned)
+        if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, true);
+    bool accessor = FindValueMember(L, "getters");
+    if (!accessor && !FindValueMember(L, "methods")) {
+        lua_pushnil(L);
+        return 1;
+    }
+    MakeEntry(L, accessor);
+    if (owned) CacheEntry(L);
+    return UseGetter(L, lua_type(L, -1), true);
+}
+
+int ValueNewIndex(lua_State* L) {
+    if (lua_gettop(L) != 3) lua_settop(L, 3);
+    bool owned = OwnsCache(L, 1);
+    int type = owned ? CachedEntry(L) : LUA_TNIL;
+    if (type == LUA_TNIL && FindValueMember(L, "setters")) {
+        MakeEntry(L, true);
+        if (owned) CacheEntry(L);
+        type = lua_type(L, -1);
+    }
+    if (type != LUA_TNIL) {
+        UseSetter(L, type, true);
+        return 0;
+    }
+    const ValueTypeInfo* info = ValueTypeOf(L, 1);
+    return luaL_error(L, "cannot set field '%s' of %s", luaL_tolstring(L, 2, nullptr),
+                      info ? info->name.c_str() : luaL_typename(L, 1));
+}
+
 // Gives a table of the host root the metatable of a class table, keeping one it already has.
 void EnsureClassTableMeta(lua_State* L, int idx, const std::string& dottedName) {
     idx = lua_absindex(L, idx);
@@ -389,6 +441,14 @@ void PushClassTable(lua_State* L, std::string_view dottedName) {
         EnsureClassTableMeta(L, -1, path);
         lua_remove(L, -2);
     }
+}
+
+void SetValueMetamethods(lua_State* L, int metatableIdx) {
+    metatableIdx = lua_absindex(L, metatableIdx);
+    PushCachedClosure(L, metatableIdx, ValueIndex);
+    lua_setfield(L, metatableIdx, "__index");
+    PushCachedClosure(L, metatableIdx, ValueNewIndex);
+    lua_setfield(L, metatableIdx, "__newindex");
 }
 
 void MemberTablesChanged(lua_State* L) {

@@ -19,8 +19,11 @@ void PushClassTable(lua_State* L, std::string_view dottedName);
 void PushStaticAccessors(lua_State* L, int classTableIdx, const char* which);
 // Pushes the table of methods, getters or setters of the instance metatable of `cls`.
 void PushMemberTable(lua_State* L, const ClassInfo* cls, const char* which);
+// Sets __index and __newindex of a value type's metatable (at idx): its fields, properties and
+// methods, found through a cache as a class's members are.
+void SetValueMetamethods(lua_State* L, int metatableIdx);
 // Empties the caches through which members are found (filled on first use), after a binding
-// changed the member tables or a class's bases. The two functions above call it.
+// changed the member tables or a class's bases. PushStaticAccessors and PushMemberTable call it.
 void MemberTablesChanged(lua_State* L);
 
 }  // namespace VornEngine::Lua

@@ -5,6 +5,8 @@
 #include <new>
 #include <set>
 
+#include "engine/lua/LuaClassTable.h"
+
 namespace VornEngine::Lua {
 namespace {
 
@@ -22,47 +24,6 @@ static_assert(sizeof(const ValueTypeInfo*) <= kHeader);
 const void* TagOf(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) < kHeader) return nullptr;
     return *static_cast<const ValueTypeInfo* const*>(lua_touserdata(L, idx));
-}
-
-// Pushes the accessor `which` for the key at 2 from the metatable of the value at 1. A value that
-// borrowed the metatable reaches the accessor, whose argument check refuses it.
-bool FindAccessor(lua_State* L, const char* which) {
-    if (!lua_getmetatable(L, 1)) return false;
-    lua_pushstring(L, which);
-    if (lua_rawget(L, -2) == LUA_TTABLE) {
-        lua_pushvalue(L, 2);
-        if (lua_rawget(L, -2) != LUA_TNIL) {
-            lua_replace(L, -3);
-            lua_pop(L, 1);
-            return true;
-        }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 2);
-    return false;
-}
-
-int ValueIndex(lua_State* L) {
-    if (FindAccessor(L, "getters")) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
-        return 1;
-    }
-    if (FindAccessor(L, "methods")) return 1;
-    lua_pushnil(L);
-    return 1;
-}
-
-int ValueNewIndex(lua_State* L) {
-    if (FindAccessor(L, "setters")) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
-        return 0;
-    }
-    const ValueTypeInfo* info = ValueTypeOf(L, 1);
-    return luaL_error(L, "cannot set field '%s' of %s", luaL_tolstring(L, 2, nullptr),
-                      info ? info->name.c_str() : luaL_typename(L, 1));
 }
 
 }  // namespace
@@ -104,10 +65,7 @@ void PushValueMetatable(lua_State* L, const ValueTypeInfo* info) {
         lua_newtable(L);
         lua_setfield(L, -2, t);
     }
-    lua_pushcfunction(L, ValueIndex);
-    lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, ValueNewIndex);
-    lua_setfield(L, -2, "__newindex");
+    SetValueMetamethods(L, -1);
     lua_pushstring(L, info->name.c_str());
     lua_setfield(L, -2, "__name");
     lua_pushvalue(L, -1);
