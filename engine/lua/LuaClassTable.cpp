@@ -178,7 +178,7 @@ int UseGetter(lua_State* L, int type, bool self) {
 
 // With the entry of that type at the top and (self, key, value) below it: runs the setter.
 void UseSetter(lua_State* L, int type, bool self) {
-    int entry = lua_gettop(L);
+    constexpr int entry = 4;  // the __newindex callers leave exactly three values below it
     if (OverloadSet* set = EntrySet(L, entry, type)) {
         // The arguments it reads: (self, value) or (value); the rest stays above them.
         lua_copy(L, 3, self ? 2 : 1);
