@@ -133,11 +133,12 @@ struct Stack<std::string> {
 template <>
 struct Stack<std::string_view> {
     static void Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
-    // Valid while the value stays on the stack (arguments of a call).
+    // Valid while the value stays on the stack (arguments of a call). A number is read as its
+    // text, as for std::string.
     static std::string_view Get(lua_State* L, int i) {
-        if (lua_type(L, i) != LUA_TSTRING) throw ArgError(L, i, "string");
         size_t n = 0;
-        const char* s = lua_tolstring(L, i, &n);
+        const char* s = lua_tolstring(L, i, &n);  // null unless a string or a number
+        if (!s) throw ArgError(L, i, "string");
         return std::string_view(s, n);
     }
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
