@@ -413,7 +413,7 @@ void LuaFunction::Call(Args&&... args) const {
     try {
         CheckStack(L, static_cast<int>(sizeof...(Args)) + 3);
         lua_pushcfunction(L, TracebackHandler);
-        Push(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref());  // Checked: L is the reference's state
         (Lua::Push(L, std::forward<Args>(args)), ...);
         if (lua_pcall(L, sizeof...(Args), 0, top + 1) != LUA_OK) ThrowCallError(L);
     } catch (...) {
@@ -431,7 +431,7 @@ R LuaFunction::Invoke(Args&&... args) const {
     try {
         CheckStack(L, static_cast<int>(sizeof...(Args)) + 3);
         lua_pushcfunction(L, TracebackHandler);
-        Push(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref());
         (Lua::Push(L, std::forward<Args>(args)), ...);
         if (lua_pcall(L, sizeof...(Args), 1, top + 1) != LUA_OK) ThrowCallError(L);
         R r = GetFrom<R>(L, "result");
