@@ -83,10 +83,10 @@ template <int (*Call)(lua_State*, void*)>
 
 // The Lua function of a name with one signature: no search, the call compiled in. Nothing with a
 // destructor lives in its frame when it raises the Lua error.
-template <int (*Call)(lua_State*, void*), lua_CFunction Self>
+template <int (*Call)(lua_State*, void*), lua_CFunction This>
 int DirectDispatch(lua_State* L) {
     OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
-    if (!set || set->overloads.size() != 1 || set->overloads[0].direct != Self) return DispatchOverloads(L);
+    if (!set || set->overloads.size() != 1 || set->overloads[0].direct != This) return DispatchOverloads(L);
     int results = 0;
     if (!GuardedCall<Call>(L, set->overloads[0].fn.get(), results)) RaiseCallError(L, set);
     return results;
