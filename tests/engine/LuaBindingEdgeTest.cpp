@@ -455,6 +455,11 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         // A box finalised by hand reads as destroyed; the real __gc later finds it empty.
         {"getmetatable(go).__gc(go) getmetatable(go).__gc(go) return go.name", "!destroyed"},
         {"getmetatable(shared).__gc(shared) return shared:Ping()", "!destroyed"},
+        // The finaliser of a bound function's overloads, reached through the debug library and
+        // called on another value and twice: the function then fails, and nothing is freed twice.
+        {"local _, set = debug.getupvalue(host.Test.Echo.I8, 1) local gc = getmetatable(set).__gc "
+         "gc(io.stdout) gc(set) gc(set) return host.Test.Echo.I8(1)",
+         "!bound function without its overloads"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
