@@ -81,10 +81,11 @@ void BindEngine(lua_State* L) {
         .property("transform", [](SceneObject* o) { return &Self(o)->transform(); })
         .method("SetActive", &SceneObject::SetActive)
         // By the full name of any bound component class; an unknown name is an error.
-        .method(
-            "AddComponent",
-            [](SceneObject* o, std::string className) { return ComponentFactory::Add(Self(o), className); })
-        .method("GetComponent", [](SceneObject* o, std::string className) -> Component* {
+        .method("AddComponent",
+                [](SceneObject* o, std::string_view className) {
+                    return ComponentFactory::Add(Self(o), className);
+                })
+        .method("GetComponent", [](SceneObject* o, std::string_view className) -> Component* {
             // By the bound name of the component's class or of one of its bases.
             for (auto& c : Self(o)->components()) {
                 if (c->IsDestroyed()) continue;

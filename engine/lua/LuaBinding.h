@@ -16,6 +16,11 @@
 // convert with PushJsonValue and ToJsonValue (LuaJson.h). A Lua function that a worker thread may
 // call goes through PostedCallback (LuaPostedCallback.h).
 //
+// A name bound with one signature is called without an overload search; binding a second one
+// under that name makes it an overload set, also for functions that Lua already holds. Members
+// and static properties are looked up in the member tables on first use and then found through a
+// cache of their metatable, emptied by every later binding.
+//
 // Arguments and results convert through Stack<T> (LuaStack.h). C++ exceptions thrown by bound
 // code become Lua errors; Lua errors in callbacks come back as LuaError. Lua functions and
 // tables held by C++ are LuaFunction and LuaTable references.

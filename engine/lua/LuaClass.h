@@ -45,6 +45,7 @@ public:
         ClassInfo& info = InfoOf<T>();
         info.base = &InfoOf<B>();
         info.toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+        MemberTablesChanged(L_);
         return *this;
     }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/lua/LuaFunctionBinding.h"
 #include "engine/lua/LuaObject.h"
+#include "engine/lua/LuaValue.h"
 
 namespace VornEngine::Lua {
 namespace {
@@ -37,28 +39,194 @@ const char* ClassNameOf(const Box* box) {
     return box && box->cls && !box->cls->name.empty() ? box->cls->name.c_str() : "host object";
 }
 
-int InstanceIndex(lua_State* L) {
-    Box* box = ToBox(L, 1);  // null: the metatable borrowed by a foreign value
-    if (box && FindMember(L, box, "getters")) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
+// ---- member caches ------------------------------------------------------------------------------
+// The __index and __newindex closures of a class's metatables hold a cache (upvalue 1) from a
+// member's name to what to do with it, filled on first use from the member tables and emptied
+// whenever a binding changes them; upvalue 2 is the metatable itself. An entry is the address of
+// a bound function's overload set (a getter or setter, called in place; the cache also holds the
+// set itself as a key, which keeps it alive), a function (a method), or, for what a script put in
+// the member tables, a table {kind, value}: kCallValue calls the value as an accessor,
+// kReturnValue returns it.
+constexpr lua_Integer kCallValue = 1;
+constexpr lua_Integer kReturnValue = 2;
+const char kCacheSet = 0;  // its address keys the weak-keyed set of caches that hold entries
+
+// Pushes the closure `fn` over a new empty cache and the table at mtIdx.
+void PushCachedClosure(lua_State* L, int mtIdx, lua_CFunction fn) {
+    mtIdx = lua_absindex(L, mtIdx);
+    lua_newtable(L);
+    lua_pushvalue(L, mtIdx);
+    lua_pushcclosure(L, fn, 2);
+}
+
+bool HasCache(lua_State* L) {
+    return lua_type(L, lua_upvalueindex(1)) == LUA_TTABLE;
+}
+
+// Whether the value at idx has the metatable that owns the running closure: only then may what
+// was found for it be cached for every value of that metatable.
+bool OwnsCache(lua_State* L, int idx) {
+    if (!HasCache(L) || !lua_getmetatable(L, idx)) return false;
+    bool same = lua_rawequal(L, -1, lua_upvalueindex(2));
+    lua_pop(L, 1);
+    return same;
+}
+
+// Replaces the member found at the top with its cache entry. `accessor`: it is called, not returned.
+void MakeEntry(lua_State* L, bool accessor) {
+    if (accessor) {
+        if (PushOverloadSetOf(L, -1)) {
+            lua_remove(L, -2);
+            return;
+        }
+    } else if (lua_type(L, -1) == LUA_TFUNCTION) {
+        return;
+    }
+    lua_createtable(L, 2, 0);
+    lua_pushinteger(L, accessor ? kCallValue : kReturnValue);
+    lua_rawseti(L, -2, 1);
+    lua_rotate(L, -2, 1);
+    lua_rawseti(L, -2, 2);
+}
+
+// Stores the entry at the top under the key at 2 in the running closure's cache.
+void CacheEntry(lua_State* L) {
+    int cache = lua_upvalueindex(1);
+    lua_pushvalue(L, 2);
+    if (OverloadSet* set = ToOverloadSet(L, -2)) {
+        lua_pushlightuserdata(L, set);
+        lua_rawset(L, cache);
+        lua_pushvalue(L, -1);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, cache);
+    } else {
+        lua_pushvalue(L, -2);
+        lua_rawset(L, cache);
+    }
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheSet) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheSet);
+    }
+    lua_pushvalue(L, cache);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// Pushes the cache entry for the key at 2 and returns its type, or returns LUA_TNIL with nothing
+// pushed.
+int CachedEntry(lua_State* L) {
+    if (!HasCache(L)) return LUA_TNIL;
+    lua_pushvalue(L, 2);
+    int type = lua_rawget(L, lua_upvalueindex(1));
+    if (type == LUA_TNIL) lua_pop(L, 1);
+    return type;
+}
+
+// The overload set of the entry at idx of that type, or nullptr.
+OverloadSet* EntrySet(lua_State* L, int idx, int type) {
+    if (type == LUA_TLIGHTUSERDATA) {
+        auto* set = static_cast<OverloadSet*>(lua_touserdata(L, idx));
+        return set->tag == &kOverloadSetTag ? set : nullptr;
+    }
+    return type == LUA_TUSERDATA ? ToOverloadSet(L, idx) : nullptr;
+}
+
+void ClearTable(lua_State* L, int idx) {
+    idx = lua_absindex(L, idx);
+    lua_pushnil(L);
+    while (lua_next(L, idx)) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_pushnil(L);
+        lua_rawset(L, idx);
+    }
+}
+
+// With the entry of that type at the top: runs a getter (self at 1 when `self`) and leaves its
+// result at the top, or leaves the value to return. Returns the number of results.
+int UseGetter(lua_State* L, int type, bool self) {
+    int entry = lua_gettop(L);
+    if (OverloadSet* set = EntrySet(L, entry, type)) {
+        // The entry stays on the stack while the set runs, above the arguments it reads.
+        int results = CallOverloadSet(L, set);
+        if (results == 0) lua_pushnil(L);
+        if (results > 1) lua_pop(L, results - 1);  // the first result, as a call would give
         return 1;
     }
-    if (box && FindMember(L, box, "methods")) return 1;
-    lua_pushnil(L);
+    if (type == LUA_TLIGHTUSERDATA) {
+        lua_pushnil(L);  // a set emptied by a hand-called __gc
+        return 1;
+    }
+    if (type != LUA_TTABLE) return 1;  // a method
+    lua_rawgeti(L, entry, 2);
+    if (lua_rawgeti(L, entry, 1) == LUA_TNUMBER && lua_tointeger(L, -1) == kCallValue) {
+        lua_pop(L, 1);
+        if (self) lua_pushvalue(L, 1);
+        lua_call(L, self ? 1 : 0, 1);
+        return 1;
+    }
+    lua_pop(L, 1);
     return 1;
+}
+
+// With the entry of that type at the top and (self, key, value) below it: runs the setter.
+void UseSetter(lua_State* L, int type, bool self) {
+    constexpr int entry = 4;  // the __newindex callers leave exactly three values below it
+    if (OverloadSet* set = EntrySet(L, entry, type)) {
+        // The arguments it reads: (self, value) or (value); the rest stays above them.
+        lua_copy(L, 3, self ? 2 : 1);
+        CallOverloadSet(L, set);
+        return;
+    }
+    if (type != LUA_TTABLE) return;  // a set emptied by a hand-called __gc
+    lua_rawgeti(L, entry, 2);
+    if (self) lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_call(L, self ? 2 : 1, 0);
+}
+
+int InstanceIndex(lua_State* L) {
+    Box* box = ToBox(L, 1);  // null: the metatable borrowed by a foreign value
+    if (!box) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, true);
+    bool accessor = FindMember(L, box, "getters");
+    if (!accessor && !FindMember(L, box, "methods")) {
+        lua_pushnil(L);
+        return 1;
+    }
+    MakeEntry(L, accessor);
+    if (OwnsCache(L, 1)) CacheEntry(L);
+    return UseGetter(L, lua_type(L, -1), true);
 }
 
 int InstanceNewIndex(lua_State* L) {
     Box* box = ToBox(L, 1);
-    if (box && FindMember(L, box, "setters")) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
+    if (lua_gettop(L) != 3) lua_settop(L, 3);
+    int type = box ? CachedEntry(L) : LUA_TNIL;
+    if (box && type == LUA_TNIL) {
+        if (!FindMember(L, box, "setters")) box = nullptr;
+        if (box) {
+            MakeEntry(L, true);
+            if (OwnsCache(L, 1)) CacheEntry(L);
+            type = lua_type(L, -1);
+        }
+    }
+    if (box) {
+        UseSetter(L, type, true);
         return 0;
     }
     return luaL_error(L, "cannot set field '%s' of %s", luaL_tolstring(L, 2, nullptr),
-                      box ? ClassNameOf(box) : luaL_typename(L, 1));
+                      ToBox(L, 1) ? ClassNameOf(ToBox(L, 1)) : luaL_typename(L, 1));
 }
 
 int InstanceGc(lua_State* L) {
@@ -101,19 +269,29 @@ bool FindStatic(lua_State* L, const char* which) {
     return false;
 }
 
+// A hit in the cache serves whatever table the metamethod was called with: only a miss needs to
+// know that it is one.
 int StaticIndex(lua_State* L) {
+    if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, false);
     if (!FindStatic(L, "sgetters")) {
         lua_pushnil(L);
         return 1;
     }
-    lua_call(L, 0, 1);
-    return 1;
+    MakeEntry(L, true);
+    if (OwnsCache(L, 1)) CacheEntry(L);
+    return UseGetter(L, lua_type(L, -1), false);
 }
 
 int StaticNewIndex(lua_State* L) {
-    if (FindStatic(L, "ssetters")) {
-        lua_pushvalue(L, 3);
-        lua_call(L, 1, 0);
+    if (lua_gettop(L) != 3) lua_settop(L, 3);
+    int type = CachedEntry(L);
+    if (type == LUA_TNIL && FindStatic(L, "ssetters")) {
+        MakeEntry(L, true);
+        if (OwnsCache(L, 1)) CacheEntry(L);
+        type = lua_type(L, -1);
+    }
+    if (type != LUA_TNIL) {
+        UseSetter(L, type, false);
         return 0;
     }
     // A static property without a setter is read-only: a raw entry would hide it for good.
@@ -129,6 +307,57 @@ int StaticNewIndex(lua_State* L) {
     return 0;
 }
 
+// Pushes the member `key` (at 2) from the table `which` of the metatable of the value at 1. A
+// value that borrowed the metatable reaches the member, whose argument check refuses it.
+bool FindValueMember(lua_State* L, const char* which) {
+    if (!lua_getmetatable(L, 1)) return false;
+    if (RawField(L, -1, which) == LUA_TTABLE) {
+        lua_pushvalue(L, 2);
+        if (lua_rawget(L, -2) != LUA_TNIL) {
+            lua_replace(L, -3);
+            lua_pop(L, 1);
+            return true;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return false;
+}
+
+// A value's members are those of its own metatable, so the cache serves only values of the
+// metatable that owns it.
+int ValueIndex(lua_State* L) {
+    bool owned = OwnsCache(L, 1);
+    if (owned)
+        if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, true);
+    bool accessor = FindValueMember(L, "getters");
+    if (!accessor && !FindValueMember(L, "methods")) {
+        lua_pushnil(L);
+        return 1;
+    }
+    MakeEntry(L, accessor);
+    if (owned) CacheEntry(L);
+    return UseGetter(L, lua_type(L, -1), true);
+}
+
+int ValueNewIndex(lua_State* L) {
+    if (lua_gettop(L) != 3) lua_settop(L, 3);
+    bool owned = OwnsCache(L, 1);
+    int type = owned ? CachedEntry(L) : LUA_TNIL;
+    if (type == LUA_TNIL && FindValueMember(L, "setters")) {
+        MakeEntry(L, true);
+        if (owned) CacheEntry(L);
+        type = lua_type(L, -1);
+    }
+    if (type != LUA_TNIL) {
+        UseSetter(L, type, true);
+        return 0;
+    }
+    const ValueTypeInfo* info = ValueTypeOf(L, 1);
+    return luaL_error(L, "cannot set field '%s' of %s", luaL_tolstring(L, 2, nullptr),
+                      info ? info->name.c_str() : luaL_typename(L, 1));
+}
+
 // Gives a table of the host root the metatable of a class table, keeping one it already has.
 void EnsureClassTableMeta(lua_State* L, int idx, const std::string& dottedName) {
     idx = lua_absindex(L, idx);
@@ -141,9 +370,9 @@ void EnsureClassTableMeta(lua_State* L, int idx, const std::string& dottedName) 
     lua_setfield(L, -2, "sgetters");
     lua_newtable(L);
     lua_setfield(L, -2, "ssetters");
-    lua_pushcfunction(L, StaticIndex);
+    PushCachedClosure(L, -1, StaticIndex);
     lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, StaticNewIndex);
+    PushCachedClosure(L, -1, StaticNewIndex);
     lua_setfield(L, -2, "__newindex");
     lua_pushstring(L, dottedName.c_str());
     lua_setfield(L, -2, "__name");
@@ -172,9 +401,12 @@ void PushClassMetatable(lua_State* L, const ClassInfo* cls) {
         lua_setfield(L, -2, t);
     }
     const luaL_Reg meta[] = {
-        {"__index", InstanceIndex}, {"__newindex", InstanceNewIndex}, {"__gc", InstanceGc},
-        {"__eq", InstanceEq},       {"__tostring", InstanceToString}, {nullptr, nullptr}};
+        {"__gc", InstanceGc}, {"__eq", InstanceEq}, {"__tostring", InstanceToString}, {nullptr, nullptr}};
     luaL_setfuncs(L, meta, 0);
+    PushCachedClosure(L, -1, InstanceIndex);
+    lua_setfield(L, -2, "__index");
+    PushCachedClosure(L, -1, InstanceNewIndex);
+    lua_setfield(L, -2, "__newindex");
     lua_pushvalue(L, -1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, cls);
 }
@@ -211,13 +443,37 @@ void PushClassTable(lua_State* L, std::string_view dottedName) {
     }
 }
 
+void SetValueMetamethods(lua_State* L, int metatableIdx) {
+    metatableIdx = lua_absindex(L, metatableIdx);
+    PushCachedClosure(L, metatableIdx, ValueIndex);
+    lua_setfield(L, metatableIdx, "__index");
+    PushCachedClosure(L, metatableIdx, ValueNewIndex);
+    lua_setfield(L, metatableIdx, "__newindex");
+}
+
+void MemberTablesChanged(lua_State* L) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheSet) == LUA_TTABLE) {
+        int set = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, set)) {
+            lua_pop(L, 1);
+            ClearTable(L, -1);
+        }
+        ClearTable(L, set);
+    }
+    lua_pop(L, 1);
+}
+
 void PushStaticAccessors(lua_State* L, int classTableIdx, const char* which) {
+    classTableIdx = lua_absindex(L, classTableIdx);
+    MemberTablesChanged(L);
     lua_getmetatable(L, classTableIdx);  // PushClassTable gave it one
     PushSubtable(L, -1, which);
     lua_remove(L, -2);
 }
 
 void PushMemberTable(lua_State* L, const ClassInfo* cls, const char* which) {
+    MemberTablesChanged(L);
     PushClassMetatable(L, cls);
     PushSubtable(L, -1, which);
     lua_remove(L, -2);

@@ -1,23 +1,21 @@
 #include "engine/lua/LuaFunctionBinding.h"
 
+#include <cstdlib>
+
 namespace VornEngine::Lua {
 namespace {
 
 constexpr const char* kOverloadMeta = "vorn.overloads";
 
-OverloadSet* ToSet(lua_State* L, int idx) {
-    return static_cast<OverloadSet*>(luaL_testudata(L, idx, kOverloadMeta));
-}
-
 // Runs the chosen overload; C++ exceptions become a message on the stack. Nothing with a
-// destructor lives in Dispatch's own frame when it raises the Lua error.
+// destructor lives in the caller's frame when it raises the Lua error.
 bool DispatchImpl(lua_State* L, OverloadSet* set, int& results) {
     try {
-        int n = lua_gettop(L);
         const Overload* chosen = nullptr;
         if (set->overloads.size() == 1) {
             chosen = &set->overloads[0];
         } else {
+            int n = lua_gettop(L);
             for (auto& o : set->overloads)
                 if ((o.arity == n || o.arity < 0) && o.matches(L)) {
                     chosen = &o;
@@ -31,7 +29,7 @@ bool DispatchImpl(lua_State* L, OverloadSet* set, int& results) {
                     }
         }
         if (!chosen) throw std::runtime_error("no overload of '" + set->name + "' takes these arguments");
-        results = chosen->call(L);
+        results = chosen->call(L, chosen->fn.get());
         return true;
     } catch (const std::exception& e) {
         lua_pushstring(L, e.what());
@@ -41,36 +39,88 @@ bool DispatchImpl(lua_State* L, OverloadSet* set, int& results) {
     return false;
 }
 
-int Dispatch(lua_State* L) {
-    auto* set = ToSet(L, lua_upvalueindex(1));
-    int results = 0;
-    if (!DispatchImpl(L, set, results)) {
-        // Name the function the way Lua's own errors do.
-        luaL_where(L, 1);
-        lua_pushfstring(L, "%s: ", set->name.c_str());
-        lua_rotate(L, -3, 2);
-        lua_concat(L, 3);
-        return lua_error(L);
+bool GuardedOverloadCall(lua_State* L, const Overload& o, int& results) {
+    try {
+        results = o.call(L, o.fn.get());
+        return true;
+    } catch (const std::exception& e) {
+        lua_pushstring(L, e.what());
+    } catch (...) {
+        lua_pushstring(L, "unknown C++ exception");
     }
-    return results;
+    return false;
+}
+
+int SetGc(lua_State* L) {
+    // Called by hand, __gc may see another value, or this set a second time: the set is emptied in
+    // place rather than destroyed, and then no longer reads as one.
+    if (OverloadSet* set = ToOverloadSet(L, 1)) {
+        set->tag = nullptr;
+        std::vector<Overload>().swap(set->overloads);
+        std::string().swap(set->name);
+    }
+    return 0;
 }
 
 void PushNewSet(lua_State* L, const std::string& name, Overload overload) {
     auto* set = static_cast<OverloadSet*>(lua_newuserdatauv(L, sizeof(OverloadSet), 0));
-    new (set) OverloadSet{name, {}};
+    lua_CFunction fn = overload.direct ? overload.direct : DispatchOverloads;
+    new (set) OverloadSet{name, {}, &kOverloadSetTag};
     set->overloads.push_back(std::move(overload));
     if (luaL_newmetatable(L, kOverloadMeta)) {
-        lua_pushcfunction(L, [](lua_State* S) {
-            static_cast<OverloadSet*>(lua_touserdata(S, 1))->~OverloadSet();
-            return 0;
-        });
+        lua_pushcfunction(L, SetGc);
         lua_setfield(L, -2, "__gc");
     }
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, Dispatch, 1);
+    lua_pushcclosure(L, fn, 1);
 }
 
 }  // namespace
+
+const char kOverloadSetTag = 0;
+
+int DispatchOverloads(lua_State* L) {
+    OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
+    if (!set) return luaL_error(L, "bound function without its overloads");
+    int results = 0;
+    if (!DispatchImpl(L, set, results)) RaiseCallError(L, set);
+    return results;
+}
+
+void RaiseCallError(lua_State* L, const OverloadSet* set) {
+    // Name the function the way Lua's own errors do.
+    luaL_where(L, 1);
+    lua_pushfstring(L, "%s: ", set->name.c_str());
+    lua_rotate(L, -3, 2);
+    lua_concat(L, 3);
+    lua_error(L);
+    std::abort();  // lua_error does not return
+}
+
+bool PushOverloadSetOf(lua_State* L, int idx) {
+    if (!lua_iscfunction(L, idx) || !lua_getupvalue(L, idx, 1)) return false;
+    if (ToOverloadSet(L, -1)) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+OverloadSet* OverloadSetOf(lua_State* L, int idx) {
+    if (!PushOverloadSetOf(L, idx)) return nullptr;
+    OverloadSet* set = ToOverloadSet(L, -1);
+    lua_pop(L, 1);
+    return set;
+}
+
+int CallOverloadSet(lua_State* L, OverloadSet* set) {
+    int results = 0;
+    if (set->overloads.size() == 1) {
+        const Overload& only = set->overloads[0];
+        if (!GuardedOverloadCall(L, only, results)) RaiseCallError(L, set);
+        return results;
+    }
+    if (!DispatchImpl(L, set, results)) RaiseCallError(L, set);
+    return results;
+}
 
 void PushOverloadClosure(lua_State* L, const std::string& name, Overload overload) {
     PushNewSet(L, name, std::move(overload));
@@ -80,15 +130,11 @@ void AddOverload(lua_State* L, int tableIdx, const std::string& name, Overload o
     tableIdx = lua_absindex(L, tableIdx);
     lua_pushstring(L, name.c_str());
     lua_rawget(L, tableIdx);
-    if (lua_tocfunction(L, -1) == Dispatch && lua_getupvalue(L, -1, 1)) {
-        OverloadSet* set = ToSet(L, -1);
-        lua_pop(L, 2);
-        if (set) {
-            set->overloads.push_back(std::move(overload));
-            return;
-        }
-    } else {
-        lua_pop(L, 1);
+    OverloadSet* set = OverloadSetOf(L, -1);
+    lua_pop(L, 1);
+    if (set) {
+        set->overloads.push_back(std::move(overload));
+        return;
     }
     lua_pushstring(L, name.c_str());
     PushNewSet(L, name, std::move(overload));

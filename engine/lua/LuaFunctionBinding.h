@@ -34,16 +34,63 @@ struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (*)(A...)> {};
 template <class C, class R, class... A>
 struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
 
+// One signature of a bound name: a test of the arguments and a call, as plain function pointers
+// over the callable that `fn` holds.
 struct Overload {
-    int arity;
-    std::function<bool(lua_State*)> matches;
-    std::function<int(lua_State*)> call;
+    int arity = 0;                          // -1: any count
+    bool (*matches)(lua_State*) = nullptr;  // whether the arguments convert
+    int (*call)(lua_State*, void* fn) = nullptr;
+    std::shared_ptr<void> fn;
+    // The Lua function of a name whose first overload this is: it calls this overload at once
+    // while it is the only one.
+    lua_CFunction direct = nullptr;
 };
 
 struct OverloadSet {
     std::string name;
     std::vector<Overload> overloads;
+    const void* tag = nullptr;  // marks a live set in its userdata
 };
+
+extern const char kOverloadSetTag;
+
+// The set in the userdata at idx, or nullptr when the value is not one.
+inline OverloadSet* ToOverloadSet(lua_State* L, int idx) {
+    // A string of that length has no userdata address.
+    if (lua_rawlen(L, idx) != sizeof(OverloadSet)) return nullptr;
+    auto* set = static_cast<OverloadSet*>(lua_touserdata(L, idx));
+    return set && set->tag == &kOverloadSetTag ? set : nullptr;
+}
+
+// The Lua function of any overload set: chooses the overload by the arguments.
+int DispatchOverloads(lua_State* L);
+// With the message of a failed call at the top: raises it as the Lua error of the set's function.
+[[noreturn]] void RaiseCallError(lua_State* L, const OverloadSet* set);
+
+// Runs `Call`; a C++ exception leaves its message at the top and gives false.
+template <int (*Call)(lua_State*, void*)>
+[[gnu::always_inline]] inline bool GuardedCall(lua_State* L, void* fn, int& results) {
+    try {
+        results = Call(L, fn);
+        return true;
+    } catch (const std::exception& e) {
+        lua_pushstring(L, e.what());
+    } catch (...) {
+        lua_pushstring(L, "unknown C++ exception");
+    }
+    return false;
+}
+
+// The Lua function of a name with one signature: no search, the call compiled in. Nothing with a
+// destructor lives in its frame when it raises the Lua error.
+template <int (*Call)(lua_State*, void*), lua_CFunction This>
+int DirectDispatch(lua_State* L) {
+    OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
+    if (!set || set->overloads.size() != 1 || set->overloads[0].direct != This) return DispatchOverloads(L);
+    int results = 0;
+    if (!GuardedCall<Call>(L, set->overloads[0].fn.get(), results)) RaiseCallError(L, set);
+    return results;
+}
 
 // A Lua value that receives the raw state: the callable reads its own arguments.
 struct RawState {
@@ -69,23 +116,36 @@ int PushResult(lua_State* L, R&& r) {
     }
 }
 
+template <class Fn, class R, class Args, class Indexes>
+struct OverloadOf;
 template <class Fn, class R, class... A, size_t... I>
-Overload MakeOverload(Fn fn, std::tuple<A...>*, std::index_sequence<I...>) {
-    Overload o;
-    o.arity = static_cast<int>(sizeof...(A));
-    o.matches = [](lua_State* L) {
+struct OverloadOf<Fn, R, std::tuple<A...>, std::index_sequence<I...>> {
+    static bool Matches(lua_State* L) {
         (void)L;
         return (StackOf<A>::Is(L, static_cast<int>(I) + 1) && ...);
-    };
-    o.call = [fn](lua_State* L) -> int {
+    }
+    static int Call(lua_State* L, void* f) {
         (void)L;
+        Fn& callable = *static_cast<Fn*>(f);
         if constexpr (std::is_void_v<R>) {
-            fn(StackOf<A>::Get(L, static_cast<int>(I) + 1)...);
+            callable(StackOf<A>::Get(L, static_cast<int>(I) + 1)...);
             return 0;
         } else {
-            return PushResult(L, fn(StackOf<A>::Get(L, static_cast<int>(I) + 1)...));
+            return PushResult(L, callable(StackOf<A>::Get(L, static_cast<int>(I) + 1)...));
         }
-    };
+    }
+    static int Direct(lua_State* L) { return DirectDispatch<&Call, &Direct>(L); }
+};
+
+template <class Fn, class R, class... A, size_t... I>
+Overload MakeOverload(Fn fn, std::tuple<A...>*, std::index_sequence<I...>) {
+    using O = OverloadOf<Fn, R, std::tuple<A...>, std::index_sequence<I...>>;
+    Overload o;
+    o.arity = static_cast<int>(sizeof...(A));
+    o.matches = &O::Matches;
+    o.call = &O::Call;
+    o.direct = &O::Direct;
+    o.fn = std::make_shared<Fn>(std::move(fn));
     return o;
 }
 
@@ -97,10 +157,11 @@ Overload MakeOverload(Fn fn) {
         Overload o;
         o.arity = -1;  // any count
         o.matches = [](lua_State*) { return true; };
-        o.call = [fn](lua_State* L) -> int { return fn(RawState{L}); };
+        o.call = [](lua_State* L, void* f) -> int { return (*static_cast<Fn*>(f))(RawState{L}); };
+        o.fn = std::make_shared<Fn>(std::move(fn));
         return o;
     } else {
-        return MakeOverload<Fn, typename Traits::Ret>(fn, static_cast<Args*>(nullptr),
+        return MakeOverload<Fn, typename Traits::Ret>(std::move(fn), static_cast<Args*>(nullptr),
                                                       std::make_index_sequence<std::tuple_size_v<Args>>{});
     }
 }
@@ -150,6 +211,15 @@ void SetFunction(lua_State* L, int tableIdx, const std::string& name, Fn fn) {
 
 // Pushes a Lua function calling `fn` (not part of any table).
 void PushOverloadClosure(lua_State* L, const std::string& name, Overload overload);
+
+// The overload set behind the bound function at idx, or nullptr for any other value.
+OverloadSet* OverloadSetOf(lua_State* L, int idx);
+// Pushes the userdata of the overload set behind the bound function at idx and returns true, or
+// pushes nothing and returns false.
+bool PushOverloadSetOf(lua_State* L, int idx);
+// Calls the set with the arguments on the stack as the bound function would, raising its error as
+// a Lua error. Returns the number of results.
+int CallOverloadSet(lua_State* L, OverloadSet* set);
 
 template <class R, class... A>
 void Stack<std::function<R(A...)>>::Push(lua_State* L, const std::function<R(A...)>& fn) {

@@ -1,5 +1,6 @@
 #include "engine/lua/LuaObject.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,25 +11,38 @@ namespace VornEngine::Lua {
 namespace {
 
 std::mutex registryMutex;
+std::atomic<unsigned> registryGeneration{1};  // changes with every registration
 std::unordered_map<std::type_index, const ClassInfo*>& engineClasses() {
     static std::unordered_map<std::type_index, const ClassInfo*> map;
     return map;
 }
 
-constexpr const char* kBoxCache = "vorn.boxes";  // weak-valued: object pointer -> its box
-const char kBoxTag = 0;                          // its address marks our boxes
+const char kBoxCache = 0;  // its address keys the weak-valued table: object pointer -> its box
+const char kBoxTag = 0;    // its address marks our boxes
 
 }  // namespace
 
 const ClassInfo* FindEngineClass(std::type_index type) {
+    // The last answer of this thread, while no class was registered since: objects pushed one
+    // after another are mostly of one type.
+    thread_local struct {
+        std::type_index type = typeid(void);
+        const ClassInfo* info = nullptr;
+        unsigned generation = 0;
+    } last;
+    unsigned generation = registryGeneration.load(std::memory_order_acquire);
+    if (last.type == type && last.generation == generation) return last.info;
     std::lock_guard lock(registryMutex);
     auto it = engineClasses().find(type);
-    return it == engineClasses().end() ? nullptr : it->second;
+    const ClassInfo* info = it == engineClasses().end() ? nullptr : it->second;
+    last = {type, info, generation};
+    return info;
 }
 
 void RegisterEngineClass(std::type_index type, const ClassInfo* info) {
     std::lock_guard lock(registryMutex);
     engineClasses()[type] = info;
+    registryGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
@@ -36,9 +50,9 @@ std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
     return owner ? owner->lifeline() : nullptr;
 }
 
-void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
+void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, const std::shared_ptr<Lifeline>& life,
              std::shared_ptr<void> keep) {
-    if (lua_getfield(L, LUA_REGISTRYINDEX, kBoxCache) != LUA_TTABLE) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kBoxCache) != LUA_TTABLE) {
         lua_pop(L, 1);
         lua_newtable(L);
         lua_newtable(L);
@@ -46,7 +60,7 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
         lua_setfield(L, -2, "__mode");
         lua_setmetatable(L, -2);
         lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, kBoxCache);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &kBoxCache);
     }
     lua_rawgetp(L, -1, ptr);
     if (auto* cached = static_cast<Box*>(lua_touserdata(L, -1))) {
@@ -59,10 +73,8 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
         }
     }
     lua_pop(L, 1);
-    auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 1));
-    new (box) Box{cls, ptr, std::move(life), std::move(keep)};
-    lua_pushlightuserdata(L, const_cast<char*>(&kBoxTag));
-    lua_setiuservalue(L, -2, 1);
+    auto* box = static_cast<Box*>(lua_newuserdatauv(L, sizeof(Box), 0));
+    new (box) Box{cls, ptr, life, std::move(keep), &kBoxTag};
     PushClassMetatable(L, cls);
     lua_setmetatable(L, -2);
     lua_pushvalue(L, -1);
@@ -71,13 +83,12 @@ void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Life
 }
 
 Box* ToBox(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
-    // Told by the tag in its user value, which scripts cannot read or set, rather than by the
-    // metatable, which getmetatable hands to any script that asks.
-    bool ours = lua_getiuservalue(L, idx, 1) == LUA_TLIGHTUSERDATA && lua_touserdata(L, -1) == &kBoxTag;
-    lua_pop(L, 1);
-    if (!ours || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
-    return static_cast<Box*>(lua_touserdata(L, idx));
+    // Told by the tag in its memory, which scripts cannot read or write, rather than by the
+    // metatable, which getmetatable hands to any script that asks. A string or a table of that
+    // length has no userdata address.
+    if (lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
+    auto* box = static_cast<Box*>(lua_touserdata(L, idx));
+    return box && box->tag == &kBoxTag ? box : nullptr;
 }
 
 void ReleaseBox(Box* box) {

@@ -39,6 +39,7 @@ struct Box {
     void* ptr;
     std::shared_ptr<Lifeline> life;  // engine objects
     std::shared_ptr<void> keep;      // shared objects
+    const void* tag = nullptr;       // marks our boxes (set by PushBox)
     void* get() const { return life && !life->object ? nullptr : ptr; }
 };
 
@@ -50,7 +51,7 @@ inline std::shared_ptr<Lifeline> OwnerLifeline(const void*) {
 std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform);
 
 // Pushes a box for `ptr` of class `cls`, reusing the box already made for it in this state.
-void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<Lifeline> life,
+void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, const std::shared_ptr<Lifeline>& life,
              std::shared_ptr<void> keep);
 // The box at idx, or nullptr when the value is not a host object. Runs no metamethod, so a
 // foreign value cannot raise a Lua error here.

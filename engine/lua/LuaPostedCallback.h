@@ -11,11 +11,14 @@
 
 namespace VornEngine::Lua {
 
-// An empty function for an empty reference. The arguments are copied into the post.
+// An empty function for an empty reference. The arguments are moved into the post, so that each
+// is copied once, when the callback is called.
 template <class... A>
 std::function<void(A...)> PostedCallback(LuaFunction fn) {
     if (!fn) return nullptr;
-    return [fn](A... args) { MainThread::Post([fn, args...] { fn.Call(args...); }); };
+    return [fn](A... args) {
+        MainThread::Post([fn, ... args = std::move(args)] { fn.Call(args...); });
+    };
 }
 
 }  // namespace VornEngine::Lua

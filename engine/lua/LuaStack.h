@@ -122,9 +122,9 @@ template <>
 struct Stack<std::string> {
     static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
     static std::string Get(lua_State* L, int i) {
-        if (lua_type(L, i) != LUA_TSTRING && lua_type(L, i) != LUA_TNUMBER) throw ArgError(L, i, "string");
         size_t n = 0;
-        const char* s = lua_tolstring(L, i, &n);
+        const char* s = lua_tolstring(L, i, &n);  // null unless a string or a number
+        if (!s) throw ArgError(L, i, "string");
         return std::string(s, n);
     }
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
@@ -133,11 +133,12 @@ struct Stack<std::string> {
 template <>
 struct Stack<std::string_view> {
     static void Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
-    // Valid while the value stays on the stack (arguments of a call).
+    // Valid while the value stays on the stack (arguments of a call). A number is read as its
+    // text, as for std::string.
     static std::string_view Get(lua_State* L, int i) {
-        if (lua_type(L, i) != LUA_TSTRING) throw ArgError(L, i, "string");
         size_t n = 0;
-        const char* s = lua_tolstring(L, i, &n);
+        const char* s = lua_tolstring(L, i, &n);  // null unless a string or a number
+        if (!s) throw ArgError(L, i, "string");
         return std::string_view(s, n);
     }
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
@@ -404,15 +405,17 @@ T GetFrom(lua_State* L, const char* what, std::string_view name = {}) {
 // Each leaves the stack as it found it, on success and on every error. A string_view result
 // would point into a value that is popped before it is returned.
 
+// The message handler goes in first, so that nothing has to move once the arguments are pushed.
 template <class... Args>
 void LuaFunction::Call(Args&&... args) const {
     lua_State* L = Checked();
     int top = lua_gettop(L);
     try {
         CheckStack(L, static_cast<int>(sizeof...(Args)) + 3);
-        Push(L);
+        lua_pushcfunction(L, TracebackHandler);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref());  // Checked: L is the reference's state
         (Lua::Push(L, std::forward<Args>(args)), ...);
-        ProtectedCall(L, sizeof...(Args), 0);
+        if (lua_pcall(L, sizeof...(Args), 0, top + 1) != LUA_OK) ThrowCallError(L);
     } catch (...) {
         lua_settop(L, top);
         throw;
@@ -427,9 +430,10 @@ R LuaFunction::Invoke(Args&&... args) const {
     int top = lua_gettop(L);
     try {
         CheckStack(L, static_cast<int>(sizeof...(Args)) + 3);
-        Push(L);
+        lua_pushcfunction(L, TracebackHandler);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, holder_->ref());
         (Lua::Push(L, std::forward<Args>(args)), ...);
-        ProtectedCall(L, sizeof...(Args), 1);
+        if (lua_pcall(L, sizeof...(Args), 1, top + 1) != LUA_OK) ThrowCallError(L);
         R r = GetFrom<R>(L, "result");
         lua_settop(L, top);
         return r;

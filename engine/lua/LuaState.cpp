@@ -16,7 +16,9 @@ struct CoreBox {
     std::shared_ptr<StateCore> core;
 };
 
-int Traceback(lua_State* L) {
+}  // namespace
+
+int TracebackHandler(lua_State* L) {
     // Keep the message and the traceback apart: "message\1traceback". The message is pushed as
     // the value it is, so that a NUL byte in it survives.
     int type = lua_type(L, 1);
@@ -29,6 +31,8 @@ int Traceback(lua_State* L) {
     lua_concat(L, 3);
     return 1;
 }
+
+namespace {
 
 // A table without a metatable: indexing it runs no Lua code and cannot raise.
 bool IsPlainTable(lua_State* L, int idx) {
@@ -121,11 +125,14 @@ void ProtectedCall(lua_State* L, int nargs, int nresults) {
         lua_pop(L, nargs + 1);
         throw LuaError("stack overflow", "");
     }
-    lua_pushcfunction(L, Traceback);
+    lua_pushcfunction(L, TracebackHandler);
     lua_insert(L, base);
     int status = lua_pcall(L, nargs, nresults, base);
     lua_remove(L, base);
-    if (status == LUA_OK) return;
+    if (status != LUA_OK) ThrowCallError(L);
+}
+
+void ThrowCallError(lua_State* L) {
     size_t len = 0;
     const char* text = lua_tolstring(L, -1, &len);
     std::string all = text ? std::string(text, len) : std::string("error object is not a string");

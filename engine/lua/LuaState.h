@@ -47,6 +47,11 @@ private:
 // is popped and thrown as LuaError. Leaves `nresults` results.
 void ProtectedCall(lua_State* L, int nargs, int nresults);
 
+// The message handler of ProtectedCall, for a caller that pushes it below the function itself.
+int TracebackHandler(lua_State* L);
+// After a lua_pcall with TracebackHandler failed: pops the error and throws it as LuaError.
+[[noreturn]] void ThrowCallError(lua_State* L);
+
 // Replaces the value at the top with value[key], metamethods honoured; a Lua error (a failing
 // __index, a value that cannot be indexed) pops the value and is thrown as LuaError.
 void ProtectedGetField(lua_State* L, std::string_view key);

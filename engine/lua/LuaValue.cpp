@@ -1,8 +1,11 @@
 #include "engine/lua/LuaValue.h"
 
+#include <cstddef>
 #include <mutex>
 #include <new>
 #include <set>
+
+#include "engine/lua/LuaClassTable.h"
 
 namespace VornEngine::Lua {
 namespace {
@@ -13,53 +16,14 @@ std::set<const ValueTypeInfo*>& valueTypes() {
     return set;
 }
 
-// The uservalue of a value is the light userdata of its type's info.
+// A value's userdata starts with its type's info, followed by the value.
+constexpr size_t kHeader = alignof(std::max_align_t);
+static_assert(sizeof(const ValueTypeInfo*) <= kHeader);
+
+// The type written at the start of the userdata at idx, when it is large enough to hold one.
 const void* TagOf(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
-    const void* tag = lua_getiuservalue(L, idx, 1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
-    lua_pop(L, 1);
-    return tag;
-}
-
-// Pushes the accessor `which` for the key at 2 from the metatable of the value at 1. A value that
-// borrowed the metatable reaches the accessor, whose argument check refuses it.
-bool FindAccessor(lua_State* L, const char* which) {
-    if (!lua_getmetatable(L, 1)) return false;
-    lua_pushstring(L, which);
-    if (lua_rawget(L, -2) == LUA_TTABLE) {
-        lua_pushvalue(L, 2);
-        if (lua_rawget(L, -2) != LUA_TNIL) {
-            lua_replace(L, -3);
-            lua_pop(L, 1);
-            return true;
-        }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 2);
-    return false;
-}
-
-int ValueIndex(lua_State* L) {
-    if (FindAccessor(L, "getters")) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
-        return 1;
-    }
-    if (FindAccessor(L, "methods")) return 1;
-    lua_pushnil(L);
-    return 1;
-}
-
-int ValueNewIndex(lua_State* L) {
-    if (FindAccessor(L, "setters")) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
-        return 0;
-    }
-    const ValueTypeInfo* info = ValueTypeOf(L, 1);
-    return luaL_error(L, "cannot set field '%s' of %s", luaL_tolstring(L, 2, nullptr),
-                      info ? info->name.c_str() : luaL_typename(L, 1));
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) < kHeader) return nullptr;
+    return *static_cast<const ValueTypeInfo* const*>(lua_touserdata(L, idx));
 }
 
 }  // namespace
@@ -71,8 +35,9 @@ ValueTypeInfo* RegisterValueType(ValueTypeInfo* info) {
 }
 
 void* ToValue(lua_State* L, int idx, const ValueTypeInfo* info) {
-    if (TagOf(L, idx) != info || lua_rawlen(L, idx) != info->size) return nullptr;
-    return lua_touserdata(L, idx);
+    if (lua_rawlen(L, idx) != kHeader + info->size) return nullptr;
+    auto* p = static_cast<char*>(lua_touserdata(L, idx));  // null for a string or a table
+    return p && *reinterpret_cast<const ValueTypeInfo* const*>(p) == info ? p + kHeader : nullptr;
 }
 
 const ValueTypeInfo* ValueTypeOf(lua_State* L, int idx) {
@@ -80,17 +45,16 @@ const ValueTypeInfo* ValueTypeOf(lua_State* L, int idx) {
     if (!tag) return nullptr;
     std::lock_guard lock(valueTypesMutex);
     auto it = valueTypes().find(static_cast<const ValueTypeInfo*>(tag));
-    if (it == valueTypes().end() || lua_rawlen(L, idx) != (*it)->size) return nullptr;
+    if (it == valueTypes().end() || lua_rawlen(L, idx) != kHeader + (*it)->size) return nullptr;
     return *it;
 }
 
 void* NewValue(lua_State* L, const ValueTypeInfo* info) {
-    void* storage = lua_newuserdatauv(L, info->size, 1);
-    lua_pushlightuserdata(L, const_cast<ValueTypeInfo*>(info));
-    lua_setiuservalue(L, -2, 1);
+    auto* p = static_cast<char*>(lua_newuserdatauv(L, kHeader + info->size, 0));
+    *reinterpret_cast<const ValueTypeInfo**>(p) = info;
     PushValueMetatable(L, info);
     lua_setmetatable(L, -2);
-    return storage;
+    return p + kHeader;
 }
 
 void PushValueMetatable(lua_State* L, const ValueTypeInfo* info) {
@@ -101,10 +65,7 @@ void PushValueMetatable(lua_State* L, const ValueTypeInfo* info) {
         lua_newtable(L);
         lua_setfield(L, -2, t);
     }
-    lua_pushcfunction(L, ValueIndex);
-    lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, ValueNewIndex);
-    lua_setfield(L, -2, "__newindex");
+    SetValueMetamethods(L, -1);
     lua_pushstring(L, info->name.c_str());
     lua_setfield(L, -2, "__name");
     lua_pushvalue(L, -1);

@@ -80,6 +80,7 @@ public:
 private:
     template <class Fn>
     ValueClass& Member(const char* which, const std::string& name, Fn fn) {
+        MemberTablesChanged(L_);
         PushValueMetatable(L_, ValueInfoOf<T>());
         lua_getfield(L_, -1, which);
         SetFunction(L_, -1, name, fn);

@@ -356,6 +356,63 @@ TEST_F(LuaBindingEdgeTest, DestroyedEngineObjectsRaiseAClearError) {
     for (const Case& c : cases) Expect(w, c);
 }
 
+struct Late : Probe {};
+
+// Members are found through caches filled on first use: a binding made after that must be seen,
+// whether it adds an overload, a member of a base, an override or a new derived class.
+TEST_F(LuaBindingEdgeTest, BindingsMadeAfterFirstUseAreSeen) {
+    World w;
+    SceneObject* go = SceneObject::Create("hero");
+    w.SetGlobal("probe", go->AddComponent<Probe>());
+    w.SetGlobal("late", go->AddComponent<Late>());
+    // First uses: a base's getter, setter and method through the derived class, and statics.
+    const Case first[] = {
+        {"probe.enabled = false return tostring(probe.enabled) .. probe:Ping()", "false42"},
+        {"return probe.sceneObject.name .. math.type(probe:instanceId())", "herointeger"},
+        {"early = host.Test.Echo.Late return early(1)", "int"},
+        {"return host.Test.Echo.ro", "7"},
+        {"return probe.extra", "nil"},
+        {"return late.sceneObject", "nil"},  // its class is not bound yet
+    };
+    Class<Echo>(w.lua, "Test.Echo").function("Late", [](int) { return std::string("int"); });
+    for (const Case& c : first) Expect(w, c);
+
+    Class<Echo>(w.lua, "Test.Echo")
+        .function("Late", [](std::string) { return std::string("string"); })
+        .staticProperty("ro2", [] { return 8; });
+    Class<Component>(w.lua, "VornEngine.Component").property("extra", [](Component* c) {
+        Self(c);
+        return 5;
+    });
+    Class<Probe>(w.lua, "Test.Probe").property("enabled", [](Probe* p) {
+        Self(p);
+        return std::string("own");
+    });
+    Class<Late>(w.lua, "Test.Late").base<Probe>().method("Ping", [](Late* l) {
+        Self(l);
+        return 43;
+    });
+    const Case later[] = {
+        // The second overload, also through the function taken before it was bound.
+        {"return early('x') .. host.Test.Echo.Late('x') .. early(2)", "stringstringint"},
+        {"return host.Test.Echo.ro + host.Test.Echo.ro2", "15"},
+        {"return probe.extra", "5"},
+        // The derived class's own property now hides the base's; its setter still reaches the base.
+        {"return probe.enabled", "own"},
+        {"probe.enabled = true return probe.enabled", "own"},
+        {"return late:Ping() + probe:Ping() + late.extra", "90"},
+        {"return late.sceneObject.name", "hero"},
+    };
+    for (const Case& c : later) Expect(w, c);
+    EXPECT_TRUE(go->GetComponent<Probe>()->enabled());
+
+    // A cached member of a destroyed object still fails as destroyed.
+    Object::Destroy(go);
+    Engine::Get().Step(0.016f);
+    for (const char* code : {"return probe.extra", "return probe:Ping()", "probe.enabled = false"})
+        Expect(w, {code, "!destroyed"});
+}
+
 TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
     // Each case gets a fresh state, since some of them vandalise a class's metatable.
     const Case cases[] = {
@@ -398,6 +455,11 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         // A box finalised by hand reads as destroyed; the real __gc later finds it empty.
         {"getmetatable(go).__gc(go) getmetatable(go).__gc(go) return go.name", "!destroyed"},
         {"getmetatable(shared).__gc(shared) return shared:Ping()", "!destroyed"},
+        // The finaliser of a bound function's overloads, reached through the debug library and
+        // called on another value and twice: the function then fails, and nothing is freed twice.
+        {"local _, set = debug.getupvalue(host.Test.Echo.I8, 1) local gc = getmetatable(set).__gc "
+         "gc(io.stdout) gc(set) gc(set) return host.Test.Echo.I8(1)",
+         "!bound function without its overloads"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
