@@ -326,6 +326,50 @@ TEST_P(AbMgrRules, ShowInfoTexts) {
     EXPECT_EQ(infos, (std::vector<std::string>{"refCount=1", "abDic.Count=1\nab:1\n"}));
 }
 
+TEST_P(AbMgrRules, OneDownloadServesEveryWaiterInArrivalOrderIntoTheRecordsFolder) {
+    WriteManifest({{"A", {}}, {"B", {}}});
+    OnServer("A");
+    OnServer("B");
+    mgr().Init();
+    std::vector<std::string> got;
+    mgr().DoLoad(
+        AssetType::TextAsset, "A", "A.txt", [&](Asset*) { got.push_back("first"); }, true);
+    mgr().DoLoad(
+        AssetType::TextAsset, "A", "A.txt", [&](Asset*) { got.push_back("second"); }, false);
+    EXPECT_EQ(mgr().GetAbItem("A", std::string("other"))->tag, "A");  // a tag is fixed at creation
+    ASSERT_TRUE(Pump([&] { return got.size() == 2; }));
+    EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(mgr().abDic["A"]->refCount, 3);
+    EXPECT_EQ(server->RequestCount("/" + ServerPath("A")), 1);
+    // A record made after ab_path changed lives, and is downloaded, in the new folder.
+    mgr().ab_path = data / "elsewhere/";
+    got.clear();
+    mgr().DoLoad(
+        AssetType::TextAsset, "B", "B.txt", [&](Asset* a) { got.push_back(TextOf(a)); }, true);
+    ASSERT_TRUE(Pump([&] { return !got.empty(); }));
+    EXPECT_EQ(got, std::vector<std::string>{"text of B"});
+    EXPECT_TRUE(std::filesystem::exists(data / "elsewhere/B"));
+    EXPECT_FALSE(std::filesystem::exists(AbFolder() + "B"));
+}
+
+TEST_P(AbMgrRules, AtlasLookupByName) {
+    VornEngine::BundleWriter w;
+    w.Add("palette", VornEngine::TextureData{2, 1, std::string(8, '\x7f')});
+    w.Add("icons", VornEngine::AtlasData{{{"red", "palette", {0, 0, 1, 1}}}});
+    WriteManifest({{"ui", {}}});
+    WriteFile(AbFolder() + "ui", w.Finish());
+    mgr().Init();
+    VornEngine::SpriteAtlas* atlas = nullptr;
+    mgr().DoLoad(
+        AssetType::SpriteAtlas, "ui", "icons",
+        [&](Asset* a) { atlas = dynamic_cast<VornEngine::SpriteAtlas*>(a); }, false);
+    ASSERT_TRUE(atlas);
+    ASSERT_TRUE(mgr().LoadAtlasAsset(atlas, "red"));
+    EXPECT_EQ(mgr().LoadAtlasAsset(atlas, "red")->name(), "red");
+    EXPECT_FALSE(mgr().LoadAtlasAsset(atlas, "blue"));
+    EXPECT_FALSE(mgr().LoadAtlasAsset(nullptr, "red"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, AbMgrRules,
                          ::testing::Values(Manager{"AbMgr", &AbMgr::core},
                                            Manager{"AbMgrV2", &AbMgrV2::core}),
