@@ -79,6 +79,7 @@ void AbCore::Reset() {
     abDic.clear();
     loadDepsDic.clear();
     depsDic.clear();
+    cyclic_.clear();
     residentDic.clear();
     manifest = nullptr;
     isInit = false;
@@ -318,10 +319,14 @@ void AbCore::LoadDeps(const std::string& abName, DepsFunc cb) {
     const std::vector<std::string>* deps = nullptr;
     if (rules_.cacheDepsLists) {
         auto it = depsDic.find(abName);
-        if (it == depsDic.end())
+        if (it == depsDic.end()) {
             it = depsDic.emplace(abName, Closure(abName, &cycle, false)).first;
-        else
-            Closure(abName, &cycle, false);  // the cycle test; the list comes from the cache
+            if (cycle)
+                cyclic_.insert(abName);
+            else
+                cyclic_.erase(abName);
+        }
+        cycle = cyclic_.count(abName) > 0;
         deps = &it->second;
     } else {
         computed = Closure(abName, &cycle, false);
@@ -489,6 +494,11 @@ AbCore::TaskPtr AbCore::DownLoadAB(AbItem::Ptr item, AbItem::AbFunc, bool Async,
 void AbCore::_LoadAb(AbItem::Ptr item, AbItem::AbFunc, bool Async) {
     if (!item) throw std::invalid_argument("_LoadAb needs a record");
     item->state = AbState::Loading;
+    if (item->ab) {
+        // Already loaded (a direct call): the engine would refuse a second bundle of the file.
+        FinishLoad(item);
+        return;
+    }
     if (!Async) {
         item->ab = AssetBundle::LoadFromFile(item->path);
         FinishLoad(item);
@@ -497,7 +507,7 @@ void AbCore::_LoadAb(AbItem::Ptr item, AbItem::AbFunc, bool Async) {
     auto request = AssetBundle::LoadFromFileAsync(item->path);
     AssetBundleRequest* raw = request.get();
     request->OnCompleted([this, item, request, raw] {
-        item->ab = raw->assetBundle();
+        if (!item->ab) item->ab = raw->assetBundle();
         FinishLoad(item);
     });
 }
@@ -508,7 +518,6 @@ void AbCore::FinishLoad(const AbItem::Ptr& item) {
 }
 
 void AbCore::FailLoad(const AbItem::Ptr& item) {
-    item->ab = nullptr;
     FinishLoad(item);
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,4 +102,5 @@ protected:
 private:
     Rules rules_;
     std::vector<std::string> noDeps_;
+    std::set<std::string> cyclic_;  // names whose kept list came from a walk that met a cycle
 };

@@ -352,6 +352,21 @@ TEST_P(AbMgrRules, OneDownloadServesEveryWaiterInArrivalOrderIntoTheRecordsFolde
     EXPECT_FALSE(std::filesystem::exists(AbFolder() + "B"));
 }
 
+TEST_P(AbMgrRules, ADirectDownloadOfALoadedRecordKeepsItsBundle) {
+    Setup(mgr(), {{"A", {}}});
+    OnServer("A");
+    std::vector<std::string> got;
+    Load("A", false, got);
+    auto item = mgr().abDic["A"];
+    VornEngine::AssetBundle* before = item->ab.get();
+    mgr().DownLoadAB(item, nullptr, false, nullptr);
+    item->LoadAbFinishList.push_back([&](AbItem::Ptr) { got.push_back("queued"); });
+    ASSERT_TRUE(Pump([&] { return got.size() == 2; }));
+    EXPECT_EQ(item->ab.get(), before);
+    EXPECT_EQ(item->state, AbState::Loaded);
+    EXPECT_TRUE(EveryBundleHasARecord(mgr()));
+}
+
 TEST_P(AbMgrRules, AtlasLookupByName) {
     VornEngine::BundleWriter w;
     w.Add("palette", VornEngine::TextureData{2, 1, std::string(8, '\x7f')});
