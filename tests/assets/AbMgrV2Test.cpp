@@ -1,6 +1,7 @@
 // label: integration
 // What AbMgrV2 does differently: the download task and its progress, the per-walk loop
 // protection, the kept dependency lists, the asset cache switch and IsWifi.
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/NetworkReachability.h"
@@ -46,6 +47,12 @@ TEST_F(AbMgrV2Test, LoadAbHandsBackTheTaskAndReportsEachFragment) {
         EXPECT_LE((f - before) * 35'000, 10'000.5f);
         before = f;
     }
+    auto logged = [&](const std::string& line) {
+        return std::find(infos.begin(), infos.end(), line) != infos.end();
+    };
+    EXPECT_TRUE(logged("url = " + server->Url(ServerPath("big"))));
+    EXPECT_TRUE(logged(AbFolder()));
+    EXPECT_TRUE(logged("正在下载哦big:1"));
     // From disk there is no download and no progress.
     v2().UnLoadItem("big");
     fractions.clear();
