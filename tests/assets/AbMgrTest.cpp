@@ -352,6 +352,21 @@ TEST_P(AbMgrRules, OneDownloadServesEveryWaiterInArrivalOrderIntoTheRecordsFolde
     EXPECT_FALSE(std::filesystem::exists(AbFolder() + "B"));
 }
 
+TEST_P(AbMgrRules, AnUnloadAskedWhileTheQueueDrainsWaitsForTheRestOfIt) {
+    Setup(mgr(), {{"A", {"B"}}, {"B", {}}});
+    auto item = mgr().GetAbItem("A", std::nullopt);
+    std::vector<std::string> seen;
+    item->LoadAbFinishList.push_back([&](AbItem::Ptr i) {
+        mgr().SubAbRef("A");  // the count reaches zero in the middle of the queue
+        seen.push_back(i->ab ? "loaded" : "none");
+    });
+    item->LoadAbFinishList.push_back([&](AbItem::Ptr i) { seen.push_back(i->ab ? "loaded" : "none"); });
+    mgr().LoadAb(item, nullptr, false, nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "loaded"}));
+    EXPECT_EQ(Counts(mgr()), (std::map<std::string, int>{{"ab", 1}}));
+    EXPECT_TRUE(EveryBundleHasARecord(mgr()));
+}
+
 TEST_P(AbMgrRules, ADirectDownloadOfALoadedRecordKeepsItsBundle) {
     Setup(mgr(), {{"A", {}}});
     OnServer("A");
