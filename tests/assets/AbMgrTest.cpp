@@ -16,6 +16,9 @@ struct Manager {
     const char* name;
     AbCore& (*core)();
 };
+void PrintTo(const Manager& m, std::ostream* os) {
+    *os << m.name;
+}
 
 class AbMgrRules : public AbFixture, public ::testing::WithParamInterface<Manager> {
 protected:
