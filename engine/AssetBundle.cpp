@@ -34,7 +34,8 @@ struct Pending {
 
 struct Registry {
     std::vector<std::unique_ptr<AssetBundle>> loaded;
-    std::vector<std::unique_ptr<Asset>> loose;  // kept alive by Unload(false)
+    std::unordered_map<std::string, AssetBundle*> byPath;  // the loaded ones by full path
+    std::vector<std::unique_ptr<Asset>> loose;             // kept alive by Unload(false)
     std::deque<std::shared_ptr<Pending>> pending;
     bool hooked = false;
 };
@@ -125,9 +126,9 @@ std::shared_ptr<const BundleFile> ReadBundle(const std::string& path, std::strin
 }
 
 AssetBundle* LoadedFrom(const std::string& fullPath) {
-    for (auto& b : registry().loaded)
-        if (b->path() == fullPath) return b.get();
-    return nullptr;
+    auto& byPath = registry().byPath;
+    auto it = byPath.find(fullPath);
+    return it == byPath.end() ? nullptr : it->second;
 }
 
 void LogLoadFailure(const std::string& path, const std::string& why) {
@@ -167,6 +168,7 @@ AssetBundle* AssetBundle::Adopt(const std::string& fullPath, std::shared_ptr<con
     auto bundle = std::unique_ptr<AssetBundle>(new AssetBundle(fullPath, std::move(file)));
     AssetBundle* raw = bundle.get();
     registry().loaded.push_back(std::move(bundle));
+    registry().byPath[raw->path()] = raw;
     return raw;
 }
 
@@ -372,6 +374,7 @@ void AssetBundle::UnloadNow(bool unloadAllLoadedObjects) {
     MarkDestroyed();
     // Freed at the end of the frame, so that a caller's pointer stays valid until then.
     auto it = std::find_if(r.loaded.begin(), r.loaded.end(), [this](auto& b) { return b.get() == this; });
+    if (auto at = r.byPath.find(path_); at != r.byPath.end() && at->second == this) r.byPath.erase(at);
     if (it != r.loaded.end()) {
         Engine::Get().Bury(std::move(*it));
         r.loaded.erase(it);
