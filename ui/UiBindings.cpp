@@ -17,4 +17,5 @@ void RegisterUiBindings(lua_State* L) {
     BindFixScreenAuto(L);
     BindInputController(L);
     BindBackstageEX(L);
+    BindSpriteAnimation(L);
 }

@@ -22,3 +22,4 @@ void BindAutoFixScreen(lua_State* L);
 void BindFixScreenAuto(lua_State* L);
 void BindInputController(lua_State* L);
 void BindBackstageEX(lua_State* L);
+void BindSpriteAnimation(lua_State* L);

@@ -151,7 +151,8 @@ TEST_F(AutoFixScreenTest, AnEngineResetRestoresTheStaticValues) {
 TEST_F(AutoFixScreenTest, ComponentsAnswerUnderTheirNames) {
     auto* object = SceneObject::Create("o", canvas);
     Global("o", object);
-    for (const char* name : {"Qel.UI.AutoFixScreen", "FixScreenAuto", "InputController", "BackstageEX"})
+    for (const char* name : {"Qel.UI.AutoFixScreen", "FixScreenAuto", "InputController", "BackstageEX",
+                             "Qel.UI.SpriteAnimation"})
         EXPECT_EQ(Eval(std::string("o:AddComponent('") + name + "') == o:GetComponent('" + name + "')"),
                   "true")
             << name;
