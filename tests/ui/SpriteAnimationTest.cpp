@@ -27,7 +27,7 @@ protected:
         Step(0);  // started: not playing
         return anim;
     }
-    std::string Shown() const { return image && image->sprite ? image->sprite->name : "-"; }
+    std::string Shown() const { return image && image->sprite ? image->sprite->name : "-"; }  // "-": none
     // The frame shown after each of n frames of dt, joined by spaces.
     std::string Run(int n, float dt) {
         std::string shown;
@@ -38,7 +38,7 @@ protected:
         return shown;
     }
     SceneObject* object = nullptr;
-    Image* image = nullptr;
+    Handle<Image> image;  // gone with an auto-removed object
     SpriteAnimation* anim = nullptr;
 };
 
@@ -182,15 +182,21 @@ TEST_F(SpriteAnimationTest, WithoutImageOrFramesNothingHappens) {
 }
 
 TEST_F(SpriteAnimationTest, AFailingCompleteStillEndsThePlay) {
-    Build(1);
-    anim->FPS = 4;
-    anim->AutoRemove = true;
-    lua.DoString("anim.complete = function() error('broken complete') end  anim:Play()");
-    Handle<SceneObject> alive(object);
-    Run(2, 0.5f);
-    EXPECT_EQ(CountLogged("broken complete"), 1);
-    EXPECT_FALSE(anim->IsPlaying);
-    EXPECT_FALSE(alive);
+    for (bool autoRemove : {false, true}) {
+        SetUp();
+        logs.clear();
+        Build(1);
+        anim->FPS = 4;
+        anim->AutoRemove = autoRemove;
+        lua.DoString("anim.complete = function() error('broken complete') end  anim:Play()");
+        Handle<SpriteAnimation> alive(anim);
+        Run(2, 0.5f);
+        EXPECT_EQ(CountLogged("broken complete"), 1) << "AutoRemove " << autoRemove;
+        ASSERT_EQ(static_cast<bool>(alive), !autoRemove) << "AutoRemove " << autoRemove;
+        if (!autoRemove) {
+            EXPECT_FALSE(anim->IsPlaying);
+        }
+    }
 }
 
 }  // namespace
