@@ -24,10 +24,20 @@ namespace {
 
 // SIGUSR1 raises the application's low-memory notification on the next frame; SIGINT and
 // SIGTERM quit normally (the frame loop ends and the engine shuts down, saving what it holds).
+// SIGTSTP raises the pause notification on the next frame and then stops the player; SIGCONT
+// raises the resume notification after such a pause.
 std::atomic<bool> lowMemoryAsked{false};
 std::atomic<bool> quitAsked{false};
+std::atomic<bool> pauseAsked{false};
+std::atomic<bool> resumeAsked{false};
 void OnLowMemorySignal(int) {
     lowMemoryAsked = true;
+}
+void OnPauseSignal(int) {
+    pauseAsked = true;
+}
+void OnResumeSignal(int) {
+    resumeAsked = true;
 }
 void OnQuitSignal(int) {
     quitAsked = true;
@@ -113,8 +123,20 @@ int main(int argc, char** argv) {
     std::signal(SIGUSR1, OnLowMemorySignal);
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
-    engine.AddPoller([] {
+    std::signal(SIGTSTP, OnPauseSignal);
+    std::signal(SIGCONT, OnResumeSignal);
+    engine.AddPoller([paused = false]() mutable {
         if (lowMemoryAsked.exchange(false)) Application::RaiseLowMemory();
+        if (pauseAsked.exchange(false) && !paused) {
+            paused = true;
+            resumeAsked = false;
+            Application::RaisePause(true);
+            std::raise(SIGSTOP);
+        }
+        if (resumeAsked.exchange(false) && paused) {
+            paused = false;
+            Application::RaisePause(false);
+        }
         if (quitAsked) Application::Quit();
     });
     engine.LoadFirstScene(scene);

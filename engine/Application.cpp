@@ -15,8 +15,10 @@ struct AppState {
     int sleepTimeout = ScreenSleep::System;
     bool quitting = false;
     bool playing = true;
+    bool multiTouch = true;
     std::vector<std::string> openedUrls;
     Event<> lowMemory;
+    Event<bool> pause;
 };
 
 AppState& state() {
@@ -89,6 +91,13 @@ void Application::SetSleepTimeout(int timeout) {
     state().sleepTimeout = timeout;
 }
 
+bool Application::multiTouchEnabled() {
+    return state().multiTouch;
+}
+void Application::SetMultiTouchEnabled(bool enabled) {
+    state().multiTouch = enabled;
+}
+
 bool Application::isPlaying() {
     return state().playing;
 }
@@ -121,14 +130,26 @@ void Application::RaiseLowMemory() {
     state().lowMemory.Raise();
 }
 
+int Application::SubscribePause(std::function<void(bool)> handler) {
+    return state().pause.Subscribe(std::move(handler));
+}
+void Application::UnsubscribePause(int id) {
+    state().pause.Unsubscribe(id);
+}
+void Application::RaisePause(bool paused) {
+    state().pause.Raise(paused);
+}
+
 void Application::Reset() {
     auto& s = state();
     s.targetFrameRate = -1;
     s.sleepTimeout = ScreenSleep::System;
     s.quitting = false;
     s.playing = true;
+    s.multiTouch = true;
     s.openedUrls.clear();
     s.lowMemory.Clear();
+    s.pause.Clear();
 }
 
 }  // namespace VornEngine

@@ -1,6 +1,8 @@
 #pragma once
-// The running application: platform, folders, frame rate, screen sleep, quit, open-URL and the
-// low-memory notification. Settings are plain values the player (or a test) sets at start.
+// The running application: platform, folders, frame rate, screen sleep, multi-touch, quit,
+// open-URL, and the low-memory and pause notifications. Settings are plain values the player (or
+// a test) sets at start. Notifications run their subscribers at once, on the calling thread
+// (the main thread), in subscription order.
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +40,11 @@ public:
     static int sleepTimeout();
     static void SetSleepTimeout(int timeout);
 
+    // Whether the input reports more than one touch at a time (on by default). A setting for the
+    // native input: the headless input module takes pointers as they are queued.
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
+
     // True in the player (the game is running, not being edited); a test may clear it.
     static bool isPlaying();
     static void SetPlaying(bool playing);
@@ -52,6 +59,11 @@ public:
     static int SubscribeLowMemory(std::function<void()> handler);
     static void UnsubscribeLowMemory(int id);
     static void RaiseLowMemory();
+
+    // The application going to the background (paused true) and coming back (false).
+    static int SubscribePause(std::function<void(bool paused)> handler);
+    static void UnsubscribePause(int id);
+    static void RaisePause(bool paused);
 
     static void Reset();
 };

@@ -7,6 +7,7 @@ struct ScreenState {
     int32_t width = 750;
     int32_t height = 1334;
     float dpi = 326;
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
 
 ScreenState& screen() {
@@ -24,6 +25,12 @@ int32_t Screen::height() {
 }
 float Screen::dpi() {
     return screen().dpi;
+}
+ScreenOrientation Screen::orientation() {
+    return screen().orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    screen().orientation = orientation;
 }
 void Screen::SetWidth(int32_t pixels) {
     screen().width = pixels;

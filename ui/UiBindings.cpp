@@ -13,4 +13,9 @@ void RegisterUiBindings(lua_State* L) {
     BindDrag(L);
     BindInputFieldEx(L);
     BindLoadingBar(L);
+    BindAutoFixScreen(L);
+    BindFixScreenAuto(L);
+    BindInputController(L);
+    BindBackstageEX(L);
+    BindSpriteAnimation(L);
 }

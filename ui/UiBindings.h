@@ -18,3 +18,8 @@ void BindClick(lua_State* L);
 void BindDrag(lua_State* L);
 void BindInputFieldEx(lua_State* L);
 void BindLoadingBar(lua_State* L);
+void BindAutoFixScreen(lua_State* L);
+void BindFixScreenAuto(lua_State* L);
+void BindInputController(lua_State* L);
+void BindBackstageEX(lua_State* L);
+void BindSpriteAnimation(lua_State* L);
