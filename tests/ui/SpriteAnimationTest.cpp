@@ -13,6 +13,12 @@ using Qel::UI::SpriteAnimation;
 
 namespace {
 
+std::shared_ptr<Sprite> NamedSprite(std::string name) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::move(name);
+    return sprite;
+}
+
 // An image with a flip-book of `frames` sprites named "0", "1", ...; complete records its word.
 class SpriteAnimationTest : public UiLuaFixture {
 protected:
@@ -21,7 +27,7 @@ protected:
         if (withImage) image = object->AddComponent<Image>();
         anim = object->AddComponent<SpriteAnimation>();
         for (int i = 0; i < frames; ++i)
-            anim->SpriteFrames.push_back(std::make_shared<Sprite>(Sprite{std::to_string(i)}));
+            anim->SpriteFrames.push_back(NamedSprite(std::to_string(i)));
         Global("anim", anim);
         lua.DoString("anim.complete = function(word) rec(word) end");
         Step(0);  // started: not playing
@@ -156,7 +162,7 @@ TEST_F(SpriteAnimationTest, Operations) {
         auto* o = SceneObject::Create("auto", canvas);
         image = o->AddComponent<Image>();
         anim = o->AddComponent<SpriteAnimation>();
-        anim->SpriteFrames = {std::make_shared<Sprite>(Sprite{"0"}), std::make_shared<Sprite>(Sprite{"1"})};
+        anim->SpriteFrames = {NamedSprite("0"), NamedSprite("1")};
         anim->FPS = 4;
         anim->AutoPlay = autoPlay;
         anim->IsPlaying = true;
