@@ -12,6 +12,7 @@
 #include "platform/LocalVornToPlatform.h"
 #include "platform/PlatformBindings.h"
 #include "platform/PlatformToVorn.h"
+#include "scene/SceneBindings.h"
 #include "ui/UiBindings.h"
 
 namespace VornPlayer {
@@ -39,6 +40,7 @@ void RegisterLuaSurface() {
     Lua::LuaBinders::Add(&RegisterLauncherBindings);
     Lua::LuaBinders::Add(&RegisterAssetsBindings);
     Lua::LuaBinders::Add(&RegisterUiBindings);
+    Lua::LuaBinders::Add(&RegisterSceneBindings);
 }
 
 }  // namespace VornPlayer
