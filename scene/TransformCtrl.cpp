@@ -190,12 +190,13 @@ void TransformCtrl::MoveHandler(const std::shared_ptr<commandParam>& held, bool 
     commandParam& c = *held;
     Vector3 from = repel ? c.d_pos : initPos;
     Vector3 to = repel ? initPos : c.d_pos;
-    if (c.duration > 0) {
+    if (c.duration > 0 && std::isfinite(c.duration)) {
         Move(from, to, std::min(c.ct / c.duration, 1.0f));
         return;
     }
     if (c.ct > 0 && begun_.lock() == held) {
-        // Worked out as zero or undefined: nothing to travel. Negative: the speed was.
+        // Worked out as zero or undefined: nothing to travel. Infinite or negative: the speed was
+        // 0 or less.
         if (c.duration == 0 || std::isnan(c.duration)) Move(from, to, 1);
         return;
     }

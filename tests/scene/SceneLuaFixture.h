@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
+        logs.clear();
         VornEngine::Log::Subscribe(
             [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
         VornEngine::Lua::RegisterEngineBindings(lua);
