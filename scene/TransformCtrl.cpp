@@ -150,35 +150,34 @@ void TransformCtrl::Move(Vector3 fromPos, Vector3 toPos, float moveProcess) {
 
 void TransformCtrl::Update() {
     if (isPause && !RunsWhilePaused(myState)) return;
-    // Held for the frame: a callback may replace the command.
-    std::shared_ptr<commandParam> held = command;
-    if (!held) return;
-    commandParam& c = *held;
-    float ctBefore = c.ct;
-    if (c.ct > 0) c.ct += VornEngine::Time::deltaTime();
+    // A callback may replace the command: nothing touches it after a callback has run.
+    commandParam* c = command.get();
+    if (!c) return;
+    float ctBefore = c->ct;
+    if (c->ct > 0) c->ct += VornEngine::Time::deltaTime();
     switch (static_cast<MoveState>(myState)) {
         case MoveState::Move:
         case MoveState::Rush:
         case MoveState::Back:
         case MoveState::Patrol:
         case MoveState::Dodge:
-            if (!isPause) MoveHandler(held, false);
+            if (!isPause) MoveHandler(*c, false);
             break;
         case MoveState::Offset:
-            MoveHandler(held, false);
+            MoveHandler(*c, false);
             break;
         case MoveState::Repel:
-            if (!isPause) MoveHandler(held, true);
+            if (!isPause) MoveHandler(*c, true);
             break;
         case MoveState::Hitfly:
         case MoveState::Blow:
         case MoveState::Hover:
-            LiftHandler(c, myState, ctBefore);
+            LiftHandler(*c, myState, ctBefore);
             break;
         case MoveState::Follow:
-            if (Transform* target = c.targetTransform(); target && !isPause) {
-                c.d_pos = target->position();
-                MoveHandler(held, false);
+            if (Transform* target = c->targetTransform(); target && !isPause) {
+                c->d_pos = target->position();
+                MoveHandler(*c, false);
             }
             break;
         default:
@@ -186,15 +185,14 @@ void TransformCtrl::Update() {
     }
 }
 
-void TransformCtrl::MoveHandler(const std::shared_ptr<commandParam>& held, bool repel) {
-    commandParam& c = *held;
+void TransformCtrl::MoveHandler(commandParam& c, bool repel) {
     Vector3 from = repel ? c.d_pos : initPos;
     Vector3 to = repel ? initPos : c.d_pos;
     if (c.duration > 0 && std::isfinite(c.duration)) {
         Move(from, to, std::min(c.ct / c.duration, 1.0f));
         return;
     }
-    if (c.ct > 0 && begun_.lock() == held) {
+    if (c.ct > 0 && begun_.lock() == command) {
         // Worked out as zero or undefined: nothing to travel. Infinite or negative: the speed was
         // 0 or less.
         if (c.duration == 0 || std::isnan(c.duration)) Move(from, to, 1);
@@ -206,7 +204,7 @@ void TransformCtrl::MoveHandler(const std::shared_ptr<commandParam>& held, bool 
         float dx = c.d_pos.x - at.x, dy = c.d_pos.y - at.y;
         c.duration = std::sqrt(dx * dx + dy * dy) / speed;
     }
-    begun_ = held;
+    begun_ = command;
     Raise(_StateStartCallback, c.command_type, std::string());
 }
 

@@ -24,6 +24,15 @@
 #include "scene/commandParam.h"
 
 class TransformCtrl : public VornEngine::Component {
+    // First, so that the fields that every frame reads share cache lines with the command's
+    // reference; the callbacks are read only when one is raised.
+    int32_t myState = 0;
+    bool isPause = false;
+    float speed = 0;
+    bool speedChange = false;
+    VornEngine::Vector2 myDir{1, 0};
+    VornEngine::Vector3 initPos;
+
 public:
     std::shared_ptr<commandParam> command = std::make_shared<commandParam>();
     VornEngine::Lua::LuaFunction _DirChangeCallback;    // (Vector3 old, Vector3 new)
@@ -65,16 +74,10 @@ protected:
 
 private:
     void BeginCommand(std::shared_ptr<commandParam> next);
-    void MoveHandler(const std::shared_ptr<commandParam>& held, bool repel);
+    void MoveHandler(commandParam& c, bool repel);  // c is *command
     void LiftHandler(commandParam& c, int32_t state, float ctBefore);
     void RaiseFinish(bool back);
 
-    int32_t myState = 0;
-    bool isPause = false;
-    float speed = 0;
-    bool speedChange = false;
-    VornEngine::Vector2 myDir{1, 0};
-    VornEngine::Vector3 initPos;
     // The command whose first frame has run; it keeps its control block, so a later command
     // cannot be taken for it.
     std::weak_ptr<commandParam> begun_;
