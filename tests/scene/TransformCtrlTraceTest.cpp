@@ -99,6 +99,23 @@ TEST_F(TransformCtrlTraceTest, AHoverTurnsAboutItsCentreAndItsTurnsAddUp) {
     EXPECT_EQ(At(), last) << "a finished hover turned on";
 }
 
+TEST_F(TransformCtrlTraceTest, AHoverUnderATurnedParentCirclesItsCentreInWorldSpace) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetEulerAngles({0, 0, 90});
+    object->transform().SetParent(&parent->transform());
+    object->transform().localPosition = {0, 1, 0};
+    EXPECT_NEAR(At().x, 9, 1e-5);
+    lua.DoString("mover:CommandHandle(host.MoveState.Hover, 1, 0, V(10, 0, 0))");
+    Step(3);
+    float total = 360 * (0.135f + 0.26f);
+    float rad = total * 3.14159265358979f / 180;
+    EXPECT_NEAR(At().x, 10 - std::cos(rad), 1e-3);
+    EXPECT_NEAR(At().y, -std::sin(rad), 1e-3);
+    EXPECT_NEAR(Quaternion::Angle(object->transform().rotation(), Quaternion::Euler(0, 0, 90 + total)), 0,
+                0.05);
+}
+
 TEST_F(TransformCtrlTraceTest, AFollowChasesTheTargetsCurrentPositionUntilTheTargetIsGone) {
     SceneObject* target = SceneObject::Create("target");
     target->transform().SetPosition({4, 0, 0});
