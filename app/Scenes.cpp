@@ -17,6 +17,7 @@
 #include "platform/LocalVornToPlatform.h"
 #include "platform/PlatformBindings.h"
 #include "platform/PlatformToVorn.h"
+#include "scene/SceneBindings.h"
 #include "ui/UiBindings.h"
 
 namespace VornPlayer {
@@ -78,6 +79,7 @@ void RegisterLuaSurface() {
     Lua::LuaBinders::Add(&RegisterLauncherBindings);
     Lua::LuaBinders::Add(&RegisterAssetsBindings);
     Lua::LuaBinders::Add(&RegisterUiBindings);
+    Lua::LuaBinders::Add(&RegisterSceneBindings);
 }
 
 }  // namespace VornPlayer

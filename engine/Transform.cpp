@@ -61,6 +61,12 @@ void Transform::SetRotation(Quaternion world) {
     SetLocalRotation(up ? Quaternion::Inverse(up->rotation()) * world : world);
 }
 
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + turn * (position() - point));
+    SetRotation(turn * rotation());
+}
+
 Vector3 Transform::lossyScale() const {
     const Transform* up = parent();
     return up ? Vector3::Scale(up->lossyScale(), localScale) : localScale;

@@ -39,6 +39,9 @@ public:
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     Vector3 lossyScale() const;
+    // Turns the object by `degrees` about the world axis `axis` through the world point `point`:
+    // its position moves on the circle about the point and its rotation turns with it.
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     // A point from this transform's local space to world space, and back.
     Vector3 TransformPoint(Vector3 local) const;

@@ -1,0 +1,7 @@
+#include "scene/SceneBindings.h"
+
+void RegisterSceneBindings(lua_State* L) {
+    BindcommandParam(L);
+    BindTransformCtrl(L);
+    BindVornEngineObjectExtention(L);
+}

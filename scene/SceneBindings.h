@@ -1,0 +1,11 @@
+#pragma once
+// The Lua surface of the scene folder: one binder per class, each beside its class in
+// <Class>.lua.cpp, and the registration that runs them all.
+#include <lua.hpp>
+
+// Binds every scene component of the system into L.
+void RegisterSceneBindings(lua_State* L);
+
+void BindcommandParam(lua_State* L);               // commandParam
+void BindTransformCtrl(lua_State* L);              // TransformCtrl, MoveState, SpecialMoveState
+void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
