@@ -72,8 +72,32 @@ void Canvas::Awake() {
     RectTransform::Ensure(sceneObject());
 }
 
+namespace {
+
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+void Forget(Canvas* c) {
+    auto& list = EnabledCanvases();
+    std::erase(list, c);
+}
+
+}  // namespace
+
 void Canvas::OnEnable() {
+    auto& list = EnabledCanvases();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
     Refresh();
+}
+
+void Canvas::OnDisable() {
+    Forget(this);
+}
+
+void Canvas::OnDestroy() {
+    Forget(this);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesTopmostFirst() {
@@ -90,11 +114,13 @@ std::vector<Canvas*> Canvas::RootCanvasesTopmostFirst() {
 }
 
 void Canvas::RefreshAll() {
-    // Every frame, twice: walks the loaded objects without building a list.
-    SceneObject::ForEachLoaded([](SceneObject* o) {
-        auto* c = o->GetComponent<Canvas>();
-        if (c && c->activeAndEnabled()) c->Refresh();
-    });
+    // By index: a refresh only places transforms, but the list must stay safe to grow meanwhile.
+    auto& list = EnabledCanvases();
+    for (size_t i = 0; i < list.size(); ++i) list[i]->Refresh();
+}
+
+void Canvas::Reset() {
+    EnabledCanvases().clear();
 }
 
 void Canvas::CopyFrom(const Component& source, const CloneMap& map) {

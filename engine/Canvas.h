@@ -38,11 +38,17 @@ public:
 
     // The enabled root canvases, topmost first (higher sort order, then later in the hierarchy).
     static std::vector<Canvas*> RootCanvasesTopmostFirst();
+    // Refreshes the enabled canvases, found in a list they keep themselves on while enabled, so
+    // that a frame does not walk every loaded object.
     static void RefreshAll();
+    // Forgets every canvas (engine reset).
+    static void Reset();
 
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void CopyFrom(const Component& source, const CloneMap& map) override;
 };
 

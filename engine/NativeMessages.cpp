@@ -1,7 +1,8 @@
 #include "engine/NativeMessages.h"
 
-#include <deque>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/MessageReceiver.h"
@@ -16,7 +17,7 @@ struct Message {
 };
 
 std::mutex queueMutex;
-std::deque<Message> queue;
+std::vector<Message> queue;
 
 }  // namespace
 
@@ -26,9 +27,11 @@ void NativeMessages::Send(std::string objectName, std::string methodName, std::s
 }
 
 void NativeMessages::Deliver() {
-    std::deque<Message> due;
+    // Most frames bring no message: nothing is allocated then.
+    std::vector<Message> due;
     {
         std::lock_guard lock(queueMutex);
+        if (queue.empty()) return;
         due.swap(queue);
     }
     for (Message& m : due) {

@@ -22,6 +22,7 @@ void UiLayer::LateFramePass(float dt) {
 }
 
 void UiLayer::Reset() {
+    Canvas::Reset();
     InputModule::Reset();
     EventSystem::Reset();
     Tween::Reset();
