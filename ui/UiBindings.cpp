@@ -13,4 +13,6 @@ void RegisterUiBindings(lua_State* L) {
     BindDrag(L);
     BindInputFieldEx(L);
     BindLoadingBar(L);
+    BindEmojiText(L);
+    BindGetStrWidth(L);
 }

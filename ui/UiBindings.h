@@ -18,3 +18,5 @@ void BindClick(lua_State* L);
 void BindDrag(lua_State* L);
 void BindInputFieldEx(lua_State* L);
 void BindLoadingBar(lua_State* L);
+void BindEmojiText(lua_State* L);
+void BindGetStrWidth(lua_State* L);
