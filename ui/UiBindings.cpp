@@ -15,4 +15,6 @@ void RegisterUiBindings(lua_State* L) {
     BindLoadingBar(L);
     BindEmojiText(L);
     BindGetStrWidth(L);
+    BindFontNum(L);
+    BindFontNumEx(L);
 }

@@ -20,3 +20,5 @@ void BindInputFieldEx(lua_State* L);
 void BindLoadingBar(lua_State* L);
 void BindEmojiText(lua_State* L);
 void BindGetStrWidth(lua_State* L);
+void BindFontNum(lua_State* L);    // Qel.UI.FontNum
+void BindFontNumEx(lua_State* L);  // FontNumEx and FontNumEx.HorizontalAlignType

@@ -1,5 +1,10 @@
+#include "engine/ContentSizeFitter.h"
 #include "engine/Font.h"
 #include "engine/FontRegistry.h"
+#include "engine/HorizontalLayoutGroup.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
@@ -7,6 +12,32 @@
 namespace VornEngine::Lua {
 
 void BindText(lua_State* L) {
+    Class<Sprite>(L, "VornEngine.Sprite")
+        .constructor<std::string, int, int>()
+        .field("name", &Sprite::name)
+        .field("width", &Sprite::width)
+        .field("height", &Sprite::height);
+    Class<MeshFilter>(L, "VornEngine.MeshFilter")
+        .base<Component>()
+        .property("vertexCount", [](MeshFilter* f) {
+            auto& mesh = Self(f)->mesh;
+            return static_cast<int64_t>(mesh ? mesh->vertices.size() : 0);
+        });
+    Class<MeshRenderer>(L, "VornEngine.MeshRenderer")
+        .base<Component>()
+        .method("GetFloat",
+                [](MeshRenderer* r, std::string name) { return Self(r)->material()->GetFloat(name); });
+    Class<HorizontalLayoutGroup>(L, "VornEngine.UI.HorizontalLayoutGroup")
+        .base<LayoutGroup>()
+        .field("spacing", &HorizontalLayoutGroup::spacing)
+        .field("childAlignment", &HorizontalLayoutGroup::childAlignment);
+    Class<ContentSizeFitter>(L, "VornEngine.UI.ContentSizeFitter")
+        .base<Component>()
+        .field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .field("verticalFit", &ContentSizeFitter::verticalFit);
+    Enum<ContentSizeFitter::FitMode>(L, "VornEngine.UI.ContentSizeFitter.FitMode",
+                                     {{"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+                                      {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}});
     Class<Font>(L, "VornEngine.Font")
         .function("Get", [](std::string name) { return FontRegistry::Get(name); })
         .property("name", [](Font* f) { return Self(f)->name(); })
