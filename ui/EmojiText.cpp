@@ -1,5 +1,6 @@
 #include "ui/EmojiText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -106,7 +107,9 @@ void EmojiText::OnPopulateMesh(VertexBuilder& builder) {
     std::vector<size_t> starts;
     std::vector<std::u16string> tags;
     const std::u16string generated = EmojiMarkup::ReplaceTags(Utf8::ToUtf16(text), u"%%", &starts, &tags);
-    std::map<size_t, EmojiInfo> positions;
+    // Known tags by quad index, in increasing order (tags come in text order).
+    std::vector<std::pair<size_t, EmojiInfo>> positions;
+    positions.reserve(starts.size());
     if (supportRichText) {
         size_t consumed = 0, scanned = 0;
         for (size_t t = 0; t < starts.size(); ++t) {
@@ -120,7 +123,7 @@ void EmojiText::OnPopulateMesh(VertexBuilder& builder) {
                 }
             }
             auto it = table->find(Utf8::FromUtf16(tags[t]));
-            if (it != table->end()) positions.emplace(starts[t] - consumed, it->second);
+            if (it != table->end()) positions.emplace_back(starts[t] - consumed, it->second);
         }
     }
 
@@ -153,9 +156,13 @@ void EmojiText::OnPopulateMesh(VertexBuilder& builder) {
         return;
     }
     const float p = EmojiWidth > 0 ? 1.0f / static_cast<float>(EmojiWidth) / 2 : 0;
-    for (size_t i = 0; i < n;) {
-        auto emoji = (i & 3) == 0 && i + 3 < n ? positions.find(i / 4) : positions.end();
-        if (emoji != positions.end()) {
+    // Walks whole quads: an emoji only ever starts at a quad, and takes two.
+    builder.Reserve(n / 4);
+    size_t nextEmoji = 0;
+    for (size_t i = 0; i + 3 < n;) {
+        while (nextEmoji < positions.size() && positions[nextEmoji].first * 4 < i) ++nextEmoji;
+        if (nextEmoji < positions.size() && positions[nextEmoji].first * 4 == i) {
+            const EmojiInfo& e = positions[nextEmoji].second;
             const UIVertex& g0 = verts[i];
             const UIVertex& g1 = verts[i + 1];
             const UIVertex& g2 = verts[i + 2];
@@ -172,7 +179,6 @@ void EmojiText::OnPopulateMesh(VertexBuilder& builder) {
             m_TempVerts[1].position += Vector3{s + r - w, -h, 0};
             m_TempVerts[2].position += Vector3{s + r - w, h, 0};
             m_TempVerts[3].position += Vector3{r, h, 0};
-            const EmojiInfo& e = emoji->second;
             const float q = e.size * p;
             m_TempVerts[0].uv1 = {e.x + q, e.y + q, 0, 0};
             m_TempVerts[1].uv1 = {e.x + e.size - q, e.y + q, 0, 0};
@@ -183,10 +189,21 @@ void EmojiText::OnPopulateMesh(VertexBuilder& builder) {
             i += 8;
             continue;
         }
-        UIVertex& v = m_TempVerts[i & 3] = verts[i];
-        v.position = v.position * u;
-        if ((i & 3) == 3) builder.AddQuad(m_TempVerts);
-        ++i;
+        // Up to the next emoji: unscaled quads go in as one run.
+        size_t runEnd = nextEmoji < positions.size() ? std::min(n, positions[nextEmoji].first * 4) : n;
+        runEnd -= (runEnd - i) % 4;
+        if (u == 1) {
+            builder.AddQuads(&verts[i], (runEnd - i) / 4);
+            i = runEnd;
+            continue;
+        }
+        for (; i < runEnd; i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                m_TempVerts[k] = verts[i + k];
+                m_TempVerts[k].position = m_TempVerts[k].position * u;
+            }
+            builder.AddQuad(m_TempVerts);
+        }
     }
     disableFontTextureRebuiltCallback_ = false;
 }
