@@ -249,3 +249,14 @@ TEST(GetStrWidthTest, Measures) {
     for (auto& c : cases) EXPECT_EQ(GetStrWidth::get_str_length(c.text), c.length) << c.text;
     FontRegistry::Reset();
 }
+
+TEST_F(EmojiTextTest, ScriptsReachTheTextClassesByName) {
+    auto* object = SceneObject::Create("o", canvas);
+    Global("o", object);
+    for (const char* name : {"EmojiText", "Qel.UI.FontNum", "FontNumEx"})
+        EXPECT_EQ(Eval(std::string("o:AddComponent('") + name + "') == o:GetComponent('" + name + "')"), "true")
+            << name;
+    EXPECT_EQ(Eval("host.GetStrWidth.get_str_length('你好ab')"), "3");
+    EXPECT_EQ(Eval("host.GetStrWidth.getStrWidth('') + host.GetStrWidth.get_Str_Width('')"), "0");
+    EXPECT_EQ(Eval("host.FontNumEx.HorizontalAlignType.Center"), "1");
+}
