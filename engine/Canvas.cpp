@@ -53,6 +53,14 @@ Vector2 Canvas::CanvasToScreenPoint(Vector2 local) const {
     return {p.x, p.y};
 }
 
+Vector2 Canvas::PixelAdjustPoint(Vector2 point, const Transform& element) const {
+    if (!pixelPerfect) return point;
+    Vector3 world = element.TransformPoint({point.x, point.y, 0});
+    Vector3 back = element.InverseTransformPoint({std::round(world.x), std::round(world.y), world.z});
+    if (!std::isfinite(back.x) || !std::isfinite(back.y)) return point;
+    return {back.x, back.y};
+}
+
 void Canvas::Refresh() {
     if (!isRootCanvas()) return;
     RectTransform* rt = rectTransform();

@@ -14,6 +14,7 @@
 namespace VornEngine {
 
 class RectTransform;
+class Transform;
 
 class Canvas : public Component {
 public:
@@ -32,6 +33,10 @@ public:
     // Lengths: pixels to canvas units and back.
     float PixelsToUnits(float pixels) const { return pixels / scaleFactor(); }
     float UnitsToPixels(float units) const { return units * scaleFactor(); }
+
+    // A point in an element's local space snapped to whole screen pixels when the canvas is
+    // pixel perfect; unchanged otherwise (or when the element's placement cannot be inverted).
+    Vector2 PixelAdjustPoint(Vector2 point, const Transform& element) const;
 
     // Lays a root canvas over the screen now; nothing for a nested one.
     void Refresh();

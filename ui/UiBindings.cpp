@@ -18,4 +18,8 @@ void RegisterUiBindings(lua_State* L) {
     BindInputController(L);
     BindBackstageEX(L);
     BindSpriteAnimation(L);
+    BindEmojiText(L);
+    BindGetStrWidth(L);
+    BindFontNum(L);
+    BindFontNumEx(L);
 }

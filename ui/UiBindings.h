@@ -23,3 +23,7 @@ void BindFixScreenAuto(lua_State* L);
 void BindInputController(lua_State* L);
 void BindBackstageEX(lua_State* L);
 void BindSpriteAnimation(lua_State* L);
+void BindEmojiText(lua_State* L);
+void BindGetStrWidth(lua_State* L);
+void BindFontNum(lua_State* L);    // Qel.UI.FontNum
+void BindFontNumEx(lua_State* L);  // FontNumEx and FontNumEx.HorizontalAlignType

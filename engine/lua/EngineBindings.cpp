@@ -39,6 +39,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindPreferences(L);
     BindWidgets(L);
     BindUiLayer(L);
+    BindText(L);
 }
 
 void BindEngine(lua_State* L) {

@@ -19,5 +19,7 @@ void BindWidgets(lua_State* L);  // VornEngine.UI.* and the video player
 // event entries, scroll views, layout groups, input fields, sliders, the clipboard, tweens,
 // object cloning, the screen's size and the playing flag. Extends the widgets' classes.
 void BindUiLayer(lua_State* L);
+// Fonts by name and the text widget's layout settings, preferred sizes and mesh.
+void BindText(lua_State* L);
 
 }  // namespace VornEngine::Lua
