@@ -152,8 +152,7 @@ void ClearTable(lua_State* L, int idx) {
 // With the entry of that type at the top: runs a getter (self at 1 when `self`) and leaves its
 // result at the top, or leaves the value to return. Returns the number of results.
 int UseGetter(lua_State* L, int type, bool self) {
-    int entry = lua_gettop(L);
-    if (OverloadSet* set = EntrySet(L, entry, type)) {
+    if (OverloadSet* set = EntrySet(L, -1, type)) {
         // The entry stays on the stack while the set runs, above the arguments it reads.
         int results = CallOverloadSet(L, set);
         if (results == 0) lua_pushnil(L);
@@ -165,6 +164,7 @@ int UseGetter(lua_State* L, int type, bool self) {
         return 1;
     }
     if (type != LUA_TTABLE) return 1;  // a method
+    int entry = lua_gettop(L);
     lua_rawgeti(L, entry, 2);
     if (lua_rawgeti(L, entry, 1) == LUA_TNUMBER && lua_tointeger(L, -1) == kCallValue) {
         lua_pop(L, 1);

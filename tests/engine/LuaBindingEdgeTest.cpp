@@ -39,6 +39,9 @@ struct Probe : Component {
     int Ping() const { return 42; }
 };
 
+struct Fresh : Component {};
+struct ProbeKind : Probe {};  // a component class of its own that is never bound
+
 // Counts live instances: a Lua error that skipped a C++ frame would leave one behind.
 struct Guard {
     static int live;
@@ -278,6 +281,35 @@ TEST_F(LuaBindingEdgeTest, EngineObjectsComeOutAsTheirBoundClassOnce) {
         {"return go == asProbe", "false"},
     };
     for (const Case& c : cases) Expect(w, c);
+}
+
+TEST_F(LuaBindingEdgeTest, GetComponentFindsTheClassByItsCurrentName) {
+    World w;
+    SceneObject* go = SceneObject::Create("hero");
+    go->AddComponent<Fresh>();
+    ProbeKind* kind = go->AddComponent<ProbeKind>();
+    w.SetGlobal("go", go);
+    w.SetGlobal("kind", static_cast<Component*>(kind));
+    const Case before[] = {
+        // A component of a class that was not bound is found by its bound base's name.
+        {"return rawequal(go:GetComponent('Test.Probe'), kind)", "true"},
+        {"return rawequal(go:GetComponent('VornEngine.Object'), go:GetComponent('VornEngine.Component'))",
+         "true"},
+        {"return go:GetComponent('Test.Counter')", "nil"},
+        {"return go:GetComponent('Test.Fresh')", "nil"},
+        {"return go:GetComponent('Test.Probe\\0')", "nil"},
+    };
+    for (const Case& c : before) Expect(w, c);
+    // A name asked for before its class was bound, and a class bound again under another name.
+    Class<Fresh>(w.lua, "Test.Fresh").base<Component>();
+    Class<Probe>(w.lua, "Test.ProbeAgain").base<Component>();
+    const Case after[] = {
+        {"return (tostring(go:GetComponent('Test.Fresh')):match('^[^:]+'))", "Test.Fresh"},
+        {"return go:GetComponent('Test.Probe')", "nil"},
+        {"return rawequal(go:GetComponent('Test.ProbeAgain'), kind)", "true"},
+    };
+    for (const Case& c : after) Expect(w, c);
+    Class<Probe>(w.lua, "Test.Probe");
 }
 
 TEST_F(LuaBindingEdgeTest, SharedObjectsLiveWhileLuaHoldsThem) {
