@@ -492,6 +492,11 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         {"local _, set = debug.getupvalue(host.Test.Echo.I8, 1) local gc = getmetatable(set).__gc "
          "gc(io.stdout) gc(set) gc(set) return host.Test.Echo.I8(1)",
          "!bound function without its overloads"},
+        // A member cache reached through the debug library, its entry replaced by an address that
+        // is not an overload set.
+        {"local ix = getmetatable(go).__index local _ = go.name local _, cache = debug.getupvalue(ix, 1) "
+         "cache.name = debug.upvalueid(ix, 1) return go.name",
+         "nil"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
