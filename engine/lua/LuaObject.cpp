@@ -66,7 +66,8 @@ const ClassInfo* FindEngineClassByName(std::string_view name) {
     std::lock_guard lock(registryMutex);
     auto it = engineClassesByName().find(name);
     // A class bound again under another name no longer answers to the old one.
-    const ClassInfo* info = it != engineClassesByName().end() && it->second->name == name ? it->second : nullptr;
+    const ClassInfo* info =
+        it != engineClassesByName().end() && it->second->name == name ? it->second : nullptr;
     last.name.assign(name);
     last.info = info;
     last.generation = generation;
