@@ -112,11 +112,11 @@ void CacheEntry(lua_State* L) {
 }
 
 // Pushes the cache entry for the key at 2 and returns its type, or returns LUA_TNIL with nothing
-// pushed.
+// pushed. The cache is indexed as any value: one that a script replaced through the debug library
+// raises a Lua error here, where no C++ object is live, and what it gives is checked as an entry.
 int CachedEntry(lua_State* L) {
-    if (!HasCache(L)) return LUA_TNIL;
     lua_pushvalue(L, 2);
-    int type = lua_rawget(L, lua_upvalueindex(1));
+    int type = lua_gettable(L, lua_upvalueindex(1));
     if (type == LUA_TNIL) lua_pop(L, 1);
     return type;
 }

@@ -497,6 +497,14 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         {"local ix = getmetatable(go).__index local _ = go.name local _, cache = debug.getupvalue(ix, 1) "
          "cache.name = debug.upvalueid(ix, 1) return go.name",
          "nil"},
+        // A member cache replaced through the debug library: an error, not a crash.
+        {"debug.setupvalue(getmetatable(go).__index, 1, 5) return go.name", "!attempt to index a number"},
+        {"debug.setupvalue(getmetatable(go).__newindex, 1, nil) go.name = 'x'", "!attempt to index a nil"},
+        {"debug.setupvalue(getmetatable(host.Test.Echo).__index, 1, true) return host.Test.Echo.ro",
+         "!attempt to index a boolean"},
+        {"debug.setupvalue(getmetatable(go).__index, 1, setmetatable({}, {__index = function() "
+         "return io.stdout end})) return go.name",
+         "nil"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
