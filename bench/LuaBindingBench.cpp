@@ -89,6 +89,10 @@ struct Unit : Component {
     int64_t Heal(int64_t n) { return hp += n; }
 };
 
+// The components ahead of the one that GetComponent looks for.
+struct Filler : Component {};
+struct OtherFiller : Component {};
+
 // ---- the plain C references -------------------------------------------------------------------
 struct RefUnit {
     Unit* unit;
@@ -96,6 +100,18 @@ struct RefUnit {
 };
 constexpr const char* kRefUnitMeta = "bench.RefUnit";
 constexpr const char* kRefVectorMeta = "bench.RefVector3";
+constexpr const char* kRefObjectMeta = "bench.RefSceneObject";
+
+// The reference's scene object: its pointer and lifeline, and the userdata it pushes for each of
+// its components (made once, as the reference's sceneObject is).
+struct RefObject {
+    SceneObject* object;
+    Lifeline* life;
+};
+std::map<const Component*, int>& refComponents() {
+    static std::map<const Component*, int> refs;
+    return refs;
+}
 
 int sceneObjectRef = LUA_NOREF;  // the reference's object: a userdata made once
 
@@ -182,6 +198,40 @@ int RefUnitIndex(lua_State* L) {
         lua_pushnil(L);
     return 1;
 }
+// A hand-written GetComponent: the class by its name from the binding's own table, then the
+// object's first live component of it.
+using RefGetFn = Component* (*)(SceneObject*);
+const std::map<std::string, RefGetFn, std::less<>>& RefComponentClasses() {
+    static const std::map<std::string, RefGetFn, std::less<>> classes = {
+        {"Bench.Filler", [](SceneObject* o) -> Component* { return o->GetComponent<Filler>(); }},
+        {"Bench.OtherFiller", [](SceneObject* o) -> Component* { return o->GetComponent<OtherFiller>(); }},
+        {"Bench.Unit", [](SceneObject* o) -> Component* { return o->GetComponent<Unit>(); }},
+    };
+    return classes;
+}
+int RefGetComponent(lua_State* L) {
+    auto* ro = static_cast<RefObject*>(luaL_checkudata(L, 1, kRefObjectMeta));
+    if (!ro->life->object) return luaL_error(L, "destroyed");
+    size_t n = 0;
+    const char* name = luaL_checklstring(L, 2, &n);
+    auto it = RefComponentClasses().find(std::string_view(name, n));
+    Component* c = it == RefComponentClasses().end() ? nullptr : it->second(ro->object);
+    auto ref = c ? refComponents().find(c) : refComponents().end();
+    if (ref == refComponents().end())
+        lua_pushnil(L);
+    else
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref->second);
+    return 1;
+}
+int RefObjectIndex(lua_State* L) {
+    luaL_checkudata(L, 1, kRefObjectMeta);
+    const char* key = lua_tostring(L, 2);
+    if (key && std::strcmp(key, "GetComponent") == 0)
+        lua_pushcfunction(L, RefGetComponent);
+    else
+        lua_pushnil(L);
+    return 1;
+}
 int RefUnitNewIndex(lua_State* L) {
     Unit* u = CheckRefUnit(L);
     const char* key = lua_tostring(L, 2);
@@ -209,9 +259,18 @@ struct World {
             .function("Twice", &Api::Twice)
             .staticField("level", &Api::level);
         Class<Unit>(lua, "Bench.Unit").base<Component>().field("hp", &Unit::hp).method("Heal", &Unit::Heal);
+        Class<Filler>(lua, "Bench.Filler").base<Component>();
+        Class<OtherFiller>(lua, "Bench.OtherFiller").base<Component>();
         unit = SceneObject::Create("unit")->AddComponent<Unit>();
         Push(lua, unit);
         lua_setglobal(lua, "unit");
+        SceneObject* parts = SceneObject::Create("parts");
+        parts->AddComponent<Filler>();
+        parts->AddComponent<OtherFiller>();
+        parts->AddComponent<Filler>();
+        parts->AddComponent<Unit>();
+        Push(lua, parts);
+        lua_setglobal(lua, "parts");
 
         lua_State* L = lua;
         lua_newtable(L);
@@ -244,6 +303,18 @@ struct World {
         lua_setglobal(L, "refUnit");
         lua_newuserdatauv(L, sizeof(void*), 0);
         sceneObjectRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        luaL_newmetatable(L, kRefObjectMeta);
+        lua_pushcfunction(L, RefObjectIndex);
+        lua_setfield(L, -2, "__index");
+        lua_pop(L, 1);
+        auto* ro = static_cast<RefObject*>(lua_newuserdatauv(L, sizeof(RefObject), 0));
+        *ro = {parts, parts->lifeline().get()};
+        luaL_setmetatable(L, kRefObjectMeta);
+        lua_setglobal(L, "refParts");
+        for (auto& c : parts->components()) {
+            lua_newuserdatauv(L, sizeof(void*), 0);
+            refComponents()[c.get()] = luaL_ref(L, LUA_REGISTRYINDEX);
+        }
 
         lua.DoString("local s = 0 callback = function(a, b) s = s + a + b end");
         lua_getglobal(L, "callback");
@@ -354,6 +425,8 @@ const std::vector<Row>& Rows() {
          Lua("local u = refUnit", "local x = u.sceneObject"), 2.0},
         {"object method, 1 argument", Lua("local u = unit", "u:Heal(1)"),
          Lua("local u = refUnit", "u:Heal(1)"), 2.0},
+        {"GetComponent by class name", Lua("local o = parts", "local c = o:GetComponent('Bench.Unit')"),
+         Lua("local o = refParts", "local c = o:GetComponent('Bench.Unit')"), 2.0},
         {"vector in and out",
          Lua("local f, v = host.Bench.Api.Twice, host.VornEngine.Vector3.New(1, 2, 3)", "local r = f(v)"),
          Lua("local f, v = ref.Twice, ref.NewVector(1, 2, 3)", "local r = f(v)"), 2.5},

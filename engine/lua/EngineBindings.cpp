@@ -87,12 +87,13 @@ void BindEngine(lua_State* L) {
                     return ComponentFactory::Add(Self(o), className);
                 })
         .method("GetComponent", [](SceneObject* o, std::string_view className) -> Component* {
-            // By the bound name of the component's class or of one of its bases.
-            for (auto& c : Self(o)->components()) {
-                if (c->IsDestroyed()) continue;
-                for (const ClassInfo* info = FindEngineClass(typeid(*c)); info; info = info->base)
-                    if (info->name == className) return c.get();
-            }
+            // By the bound name of the component's class or of one of its bases: the name gives
+            // the class once, and each component is tested by that class's own cast.
+            SceneObject* self = Self(o);
+            const ClassInfo* want = FindEngineClassByName(className);
+            if (!want || !want->fromObject) return nullptr;
+            for (auto& c : self->components())
+                if (!c->IsDestroyed() && want->fromObject(c.get())) return c.get();
             return nullptr;
         });
 

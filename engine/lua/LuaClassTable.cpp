@@ -42,11 +42,11 @@ const char* ClassNameOf(const Box* box) {
 // ---- member caches ------------------------------------------------------------------------------
 // The __index and __newindex closures of a class's metatables hold a cache (upvalue 1) from a
 // member's name to what to do with it, filled on first use from the member tables and emptied
-// whenever a binding changes them; upvalue 2 is the metatable itself. An entry is the address of
-// a bound function's overload set (a getter or setter, called in place; the cache also holds the
-// set itself as a key, which keeps it alive), a function (a method), or, for what a script put in
-// the member tables, a table {kind, value}: kCallValue calls the value as an accessor,
-// kReturnValue returns it.
+// whenever a binding changes them; upvalue 2 is the metatable itself. An entry is the userdata of
+// a bound function's overload set (a getter or setter, called in place), a function (a method),
+// or, for what a script put in the member tables, a table {kind, value}: kCallValue calls the
+// value as an accessor, kReturnValue returns it. A script can reach a cache through the debug
+// library, so an entry is checked as any value from Lua is.
 constexpr lua_Integer kCallValue = 1;
 constexpr lua_Integer kReturnValue = 2;
 const char kCacheSet = 0;  // its address keys the weak-keyed set of caches that hold entries
@@ -93,16 +93,8 @@ void MakeEntry(lua_State* L, bool accessor) {
 void CacheEntry(lua_State* L) {
     int cache = lua_upvalueindex(1);
     lua_pushvalue(L, 2);
-    if (OverloadSet* set = ToOverloadSet(L, -2)) {
-        lua_pushlightuserdata(L, set);
-        lua_rawset(L, cache);
-        lua_pushvalue(L, -1);
-        lua_pushboolean(L, 1);
-        lua_rawset(L, cache);
-    } else {
-        lua_pushvalue(L, -2);
-        lua_rawset(L, cache);
-    }
+    lua_pushvalue(L, -2);
+    lua_rawset(L, cache);
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheSet) != LUA_TTABLE) {
         lua_pop(L, 1);
         lua_newtable(L);
@@ -120,21 +112,17 @@ void CacheEntry(lua_State* L) {
 }
 
 // Pushes the cache entry for the key at 2 and returns its type, or returns LUA_TNIL with nothing
-// pushed.
+// pushed. The cache is indexed as any value: one that a script replaced through the debug library
+// raises a Lua error here, where no C++ object is live, and what it gives is checked as an entry.
 int CachedEntry(lua_State* L) {
-    if (!HasCache(L)) return LUA_TNIL;
     lua_pushvalue(L, 2);
-    int type = lua_rawget(L, lua_upvalueindex(1));
+    int type = lua_gettable(L, lua_upvalueindex(1));
     if (type == LUA_TNIL) lua_pop(L, 1);
     return type;
 }
 
 // The overload set of the entry at idx of that type, or nullptr.
 OverloadSet* EntrySet(lua_State* L, int idx, int type) {
-    if (type == LUA_TLIGHTUSERDATA) {
-        auto* set = static_cast<OverloadSet*>(lua_touserdata(L, idx));
-        return set->tag == &kOverloadSetTag ? set : nullptr;
-    }
     return type == LUA_TUSERDATA ? ToOverloadSet(L, idx) : nullptr;
 }
 
@@ -152,19 +140,19 @@ void ClearTable(lua_State* L, int idx) {
 // With the entry of that type at the top: runs a getter (self at 1 when `self`) and leaves its
 // result at the top, or leaves the value to return. Returns the number of results.
 int UseGetter(lua_State* L, int type, bool self) {
-    int entry = lua_gettop(L);
-    if (OverloadSet* set = EntrySet(L, entry, type)) {
+    if (OverloadSet* set = EntrySet(L, -1, type)) {
         // The entry stays on the stack while the set runs, above the arguments it reads.
         int results = CallOverloadSet(L, set);
         if (results == 0) lua_pushnil(L);
         if (results > 1) lua_pop(L, results - 1);  // the first result, as a call would give
         return 1;
     }
-    if (type == LUA_TLIGHTUSERDATA) {
-        lua_pushnil(L);  // a set emptied by a hand-called __gc
+    if (type == LUA_TUSERDATA || type == LUA_TLIGHTUSERDATA) {
+        lua_pushnil(L);  // a set emptied by a hand-called __gc, or a value a script put there
         return 1;
     }
     if (type != LUA_TTABLE) return 1;  // a method
+    int entry = lua_gettop(L);
     lua_rawgeti(L, entry, 2);
     if (lua_rawgeti(L, entry, 1) == LUA_TNUMBER && lua_tointeger(L, -1) == kCallValue) {
         lua_pop(L, 1);

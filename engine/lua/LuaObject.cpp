@@ -1,7 +1,9 @@
 #include "engine/lua/LuaObject.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "engine/SceneObject.h"
@@ -14,6 +16,11 @@ std::mutex registryMutex;
 std::atomic<unsigned> registryGeneration{1};  // changes with every registration
 std::unordered_map<std::type_index, const ClassInfo*>& engineClasses() {
     static std::unordered_map<std::type_index, const ClassInfo*> map;
+    return map;
+}
+
+std::map<std::string, const ClassInfo*, std::less<>>& engineClassesByName() {
+    static std::map<std::string, const ClassInfo*, std::less<>> map;
     return map;
 }
 
@@ -42,7 +49,29 @@ const ClassInfo* FindEngineClass(std::type_index type) {
 void RegisterEngineClass(std::type_index type, const ClassInfo* info) {
     std::lock_guard lock(registryMutex);
     engineClasses()[type] = info;
+    engineClassesByName()[info->name] = info;
     registryGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+const ClassInfo* FindEngineClassByName(std::string_view name) {
+    // The last answer of this thread, as in FindEngineClass: a script asks for one class by name
+    // again and again.
+    thread_local struct {
+        std::string name;
+        const ClassInfo* info = nullptr;
+        unsigned generation = 0;
+    } last;
+    unsigned generation = registryGeneration.load(std::memory_order_acquire);
+    if (last.generation == generation && last.name == name) return last.info;
+    std::lock_guard lock(registryMutex);
+    auto it = engineClassesByName().find(name);
+    // A class bound again under another name no longer answers to the old one.
+    const ClassInfo* info =
+        it != engineClassesByName().end() && it->second->name == name ? it->second : nullptr;
+    last.name.assign(name);
+    last.info = info;
+    last.generation = generation;
+    return info;
 }
 
 std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 
@@ -33,6 +34,8 @@ ClassInfo& InfoOf() {
 // The bound class of an engine object's dynamic type, if it was bound.
 const ClassInfo* FindEngineClass(std::type_index type);
 void RegisterEngineClass(std::type_index type, const ClassInfo* info);
+// The bound engine class of that full name, or nullptr.
+const ClassInfo* FindEngineClassByName(std::string_view name);
 
 struct Box {
     const ClassInfo* cls;

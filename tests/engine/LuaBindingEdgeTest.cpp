@@ -39,6 +39,9 @@ struct Probe : Component {
     int Ping() const { return 42; }
 };
 
+struct Fresh : Component {};
+struct ProbeKind : Probe {};  // a component class of its own that is never bound
+
 // Counts live instances: a Lua error that skipped a C++ frame would leave one behind.
 struct Guard {
     static int live;
@@ -280,6 +283,35 @@ TEST_F(LuaBindingEdgeTest, EngineObjectsComeOutAsTheirBoundClassOnce) {
     for (const Case& c : cases) Expect(w, c);
 }
 
+TEST_F(LuaBindingEdgeTest, GetComponentFindsTheClassByItsCurrentName) {
+    World w;
+    SceneObject* go = SceneObject::Create("hero");
+    go->AddComponent<Fresh>();
+    ProbeKind* kind = go->AddComponent<ProbeKind>();
+    w.SetGlobal("go", go);
+    w.SetGlobal("kind", static_cast<Component*>(kind));
+    const Case before[] = {
+        // A component of a class that was not bound is found by its bound base's name.
+        {"return rawequal(go:GetComponent('Test.Probe'), kind)", "true"},
+        {"return rawequal(go:GetComponent('VornEngine.Object'), go:GetComponent('VornEngine.Component'))",
+         "true"},
+        {"return go:GetComponent('Test.Counter')", "nil"},
+        {"return go:GetComponent('Test.Fresh')", "nil"},
+        {"return go:GetComponent('Test.Probe\\0')", "nil"},
+    };
+    for (const Case& c : before) Expect(w, c);
+    // A name asked for before its class was bound, and a class bound again under another name.
+    Class<Fresh>(w.lua, "Test.Fresh").base<Component>();
+    Class<Probe>(w.lua, "Test.ProbeAgain").base<Component>();
+    const Case after[] = {
+        {"return (tostring(go:GetComponent('Test.Fresh')):match('^[^:]+'))", "Test.Fresh"},
+        {"return go:GetComponent('Test.Probe')", "nil"},
+        {"return rawequal(go:GetComponent('Test.ProbeAgain'), kind)", "true"},
+    };
+    for (const Case& c : after) Expect(w, c);
+    Class<Probe>(w.lua, "Test.Probe");
+}
+
 TEST_F(LuaBindingEdgeTest, SharedObjectsLiveWhileLuaHoldsThem) {
     World w;
     auto collect = [&] { w.lua.DoString("collectgarbage() collectgarbage()"); };
@@ -460,6 +492,19 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         {"local _, set = debug.getupvalue(host.Test.Echo.I8, 1) local gc = getmetatable(set).__gc "
          "gc(io.stdout) gc(set) gc(set) return host.Test.Echo.I8(1)",
          "!bound function without its overloads"},
+        // A member cache reached through the debug library, its entry replaced by an address that
+        // is not an overload set.
+        {"local ix = getmetatable(go).__index local _ = go.name local _, cache = debug.getupvalue(ix, 1) "
+         "cache.name = debug.upvalueid(ix, 1) return go.name",
+         "nil"},
+        // A member cache replaced through the debug library: an error, not a crash.
+        {"debug.setupvalue(getmetatable(go).__index, 1, 5) return go.name", "!attempt to index a number"},
+        {"debug.setupvalue(getmetatable(go).__newindex, 1, nil) go.name = 'x'", "!attempt to index a nil"},
+        {"debug.setupvalue(getmetatable(host.Test.Echo).__index, 1, true) return host.Test.Echo.ro",
+         "!attempt to index a boolean"},
+        {"debug.setupvalue(getmetatable(go).__index, 1, setmetatable({}, {__index = function() "
+         "return io.stdout end})) return go.name",
+         "nil"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
