@@ -31,7 +31,7 @@ class DemoTest : public ::testing::Test {
 protected:
     std::string Player(const std::string& args) {
         return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR + "/examples/demo/package --data " +
-               (tmp / "data") + " --project " + (tmp / "project") + " " + args;
+               (tmp / "data") + " --project " + (tmp / "project") + " --scene main " + args;
     }
     VornTest::TempFolder tmp;
 };
