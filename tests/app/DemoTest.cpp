@@ -30,14 +30,14 @@ Result Execute(const std::string& command) {
 class DemoTest : public ::testing::Test {
 protected:
     std::string Player(const std::string& args) {
-        return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR + "/examples/demo/package --data " +
+        return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR + "/examples/demo/v1/package --data " +
                (tmp / "data") + " --project " + (tmp / "project") + " --scene main " + args;
     }
     VornTest::TempFolder tmp;
 };
 
 TEST_F(DemoTest, PackedDemoRunsAndReportsItsStatus) {
-    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/lua " +
+    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/v1/lua " +
                           (tmp / "data/lua"));
     ASSERT_EQ(pack.status, 0) << pack.output;
     // The packed tree is encrypted: no plain Lua text left in the entry module.
@@ -92,7 +92,7 @@ TEST_F(DemoTest, NegativeBoundsAreRefusedInsteadOfRunningForever) {
 }
 
 TEST_F(DemoTest, ATerminatedPlayerQuitsNormally) {
-    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/lua " +
+    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/v1/lua " +
                           (tmp / "data/lua"));
     ASSERT_EQ(pack.status, 0) << pack.output;
     // No bound: only the signal ends the run, with the status of a normal quit.
