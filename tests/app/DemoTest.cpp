@@ -30,8 +30,9 @@ Result Execute(const std::string& command) {
 class DemoTest : public ::testing::Test {
 protected:
     std::string Player(const std::string& args) {
-        return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR + "/examples/demo/v1/package --data " +
-               (tmp / "data") + " --project " + (tmp / "project") + " --scene main " + args;
+        return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR +
+               "/examples/demo/v1/package --data " + (tmp / "data") + " --project " + (tmp / "project") +
+               " --scene main " + args;
     }
     VornTest::TempFolder tmp;
 };
