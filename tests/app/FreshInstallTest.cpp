@@ -60,9 +60,10 @@ protected:
         pack = Execute(std::string(VORN_PACK) + " lua " + demo + "v2/lua " + (tmp / "expected_lua"));
         ASSERT_EQ(pack.status, 0) << pack.output;
         std::string answer = VornTest::ReadFile(tmp / "online.json");
-        server.Route("POST", "/online_param", [answer](const VornServe::FileServer::Request&) {
+        server.Route("POST", "/online_param", [this, answer](const VornServe::FileServer::Request&) {
             VornServe::FileServer::Reply r;
-            r.body = answer;
+            std::lock_guard lock(mutex);
+            r.body = badOnlineAnswers-- > 0 ? "<html>busy</html>" : answer;
             r.contentType = "application/json";
             return r;
         });
@@ -73,14 +74,14 @@ protected:
     }
 
     // From scene "boot", every dialog answered OK, for 10 s of real time (the splash plays for 2).
-    Result Launch() {
+    Result Launch(int seconds = 10) {
         {
             std::lock_guard lock(mutex);
             requests.clear();
         }
         return Execute("timeout 60 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") +
                        " --data " + (tmp / "data") + " --project " + (tmp / "project") + " --platform " +
-                       GetParam() + " --yes --seconds 10");
+                       GetParam() + " --yes --seconds " + std::to_string(seconds));
     }
     std::vector<std::string> Requests() {
         std::lock_guard lock(mutex);
@@ -92,6 +93,7 @@ protected:
     VornTest::HttpTestServer server{served.str()};
     std::mutex mutex;
     std::vector<std::string> requests;
+    int badOnlineAnswers = 0;  // answers that are no JSON before the good one
 };
 
 TEST_P(FreshInstallTest, AFreshInstallUpdatesToVersionTwoAndASecondLaunchOnlyAsksForTheLists) {
@@ -167,6 +169,35 @@ TEST_P(FreshInstallTest, AFreshInstallUpdatesToVersionTwoAndASecondLaunchOnlyAsk
         bool online = line.rfind("POST /online_param ", 0) == 0;
         EXPECT_TRUE(list || online) << line;
     }
+}
+
+TEST_P(FreshInstallTest, ServerFaultsAreRetriedThroughTheirDialogsAndTheRunEndsInMain) {
+    // The retries do not depend on the platform: one run is enough.
+    if (std::string(GetParam()) != "desktop") GTEST_SKIP() << "run on desktop only";
+    // An online answer that is no JSON, then a bundle that is missing twice.
+    badOnlineAnswers = 1;
+    const std::string bundle = "/ver/android/ver_v2_0/ab/ui/main";
+    std::string bytes = VornTest::ReadFile(served / bundle.substr(1));
+    int missing = 2;
+    server.Route("GET", bundle, [this, bytes, &missing](const VornServe::FileServer::Request&) {
+        VornServe::FileServer::Reply r;
+        std::lock_guard lock(mutex);
+        if (missing-- > 0) {
+            r.status = 404;
+            r.body = "not found";
+        } else {
+            r.body = bytes;
+            r.contentType = "application/octet-stream";
+        }
+        return r;
+    });
+    Result run = Launch(14);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[game] version 2: two coins a step"), std::string::npos) << run.output;
+    EXPECT_EQ(server.RequestCount("/online_param"), 2);
+    EXPECT_EQ(server.RequestCount(bundle), 3);
+    EXPECT_EQ(Md5File(tmp / ("data/ver_data/ab" + bundle.substr(bundle.rfind("/ab/") + 3))),
+              VornEngine::Digest::ToHex(VornEngine::Digest::Md5(bytes)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, FreshInstallTest, ::testing::Values("android", "desktop"));
