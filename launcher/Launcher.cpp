@@ -52,6 +52,10 @@ LauncherUI* Launcher::CurrentView() {
     return l ? l->launcherUI.get() : nullptr;
 }
 
+Launcher::Launcher() {
+    RegisterMethod("func", [this](const std::string& json) { func(json); });
+}
+
 void Launcher::Start() {
     init_all();
 }

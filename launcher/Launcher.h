@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/MessageReceiver.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -32,8 +33,10 @@ public:
     void Post(std::function<void()> work) const;
 };
 
-class Launcher : public VornEngine::Component {
+class Launcher : public VornEngine::Component, public VornEngine::MessageReceiver {
 public:
+    // The native side reaches `func` by name.
+    Launcher();
     VornEngine::Handle<LauncherUI> launcherUI;  // set in the scene
     static inline float delaySecond = 1;        // seconds between a dialog's press and its action
     MainThreadContext mainThread;

@@ -13,6 +13,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/NativeMessages.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
@@ -238,7 +239,7 @@ TEST_F(LauncherSequencerTest, TheHandOverStoresTheVersionsOfThisRunAndLoadsMain)
 TEST_F(LauncherSequencerTest, InitAllRunsTheChainOncePerLauncher) {
     StartLauncher();
     // The native side calls func by name while the chain runs.
-    launcher->func("{}");
+    NativeMessages::Send("Launcher", "func", "{}");
     launcher->init_all();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(mainLoads, 1);
