@@ -261,6 +261,7 @@ TEST_F(LauncherSequencerTest, ADamagedParameterFileAsksAgainInsteadOfGoingOn) {
         ASSERT_TRUE(Settle());
         ASSERT_TRUE(ui->isShowDialog());
         EXPECT_EQ(Title(), Language_config::titleTextTip);
+        EXPECT_NE(Content().find("安装包文件已损坏"), std::string::npos) << Content();
         EXPECT_TRUE(ui->cancel_btn->activeSelf());
         EXPECT_EQ(server.RequestCount("/online"), 0);
         // Mended, OK reads it again and the chain goes on.
