@@ -200,6 +200,54 @@ TEST_P(FreshInstallTest, ServerFaultsAreRetriedThroughTheirDialogsAndTheRunEndsI
               VornEngine::Digest::ToHex(VornEngine::Digest::Md5(bytes)));
 }
 
+TEST_P(FreshInstallTest, RepairModeFromTheRunningGameFetchesTheCodeAgainAndAsksForARestart) {
+    if (std::string(GetParam()) != "desktop") GTEST_SKIP() << "run on desktop only";
+    // Version 2 with a new framework whose game enters repair mode once it runs.
+    fs::copy(std::string(VORN_SOURCE_DIR) + "/examples/demo/v2", tmp / "v3", fs::copy_options::recursive);
+    std::string fwk = VornTest::ReadFile(tmp / "v3/lua/fwk/zvfwk.lua");
+    std::string hook = R"(function fwk:_z__late_update(dt)
+    if self.frames == 30 then
+        print("[game] repair")
+        host.VornEngine.SceneObject.Find("Main"):GetComponent("fix_src"):fix()
+    end
+)";
+    fwk.replace(fwk.find("function fwk:_z__late_update(dt)\n"),
+                std::string("function fwk:_z__late_update(dt)\n").size(), hook);
+    VornTest::WriteFile(tmp / "v3/lua/fwk/zvfwk.lua", fwk);
+    std::string version = VornTest::ReadFile(tmp / "v3/version.json");
+    version.replace(version.find("\"q1\""), 4, "\"q2\"");
+    VornTest::WriteFile(tmp / "v3/version.json", version);
+    std::string oss = server.Url("");
+    oss.pop_back();
+    Result pack = Execute(std::string(VORN_PACK) + " server " + (tmp / "v3") + " " + served.str() +
+                          " --online " + (tmp / "online.json") + " --oss " + oss);
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    std::string answer = VornTest::ReadFile(tmp / "online.json");
+    server.Route("POST", "/online_param", [answer](const VornServe::FileServer::Request&) {
+        VornServe::FileServer::Reply r;
+        r.body = answer;
+        r.contentType = "application/json";
+        return r;
+    });
+
+    Result run = Launch(16);
+    EXPECT_EQ(run.status, 0) << run.output;
+    size_t repair = run.output.find("[game] repair");
+    size_t restart = run.output.find("[dialog] 提示\n请重启游戏!");
+    ASSERT_NE(repair, std::string::npos) << run.output;
+    ASSERT_NE(restart, std::string::npos) << run.output;
+    EXPECT_LT(repair, restart);
+    EXPECT_EQ(server.RequestCount("/online_param"), 2);
+    // Both whole code packages and every configuration package again; no bundle again.
+    EXPECT_EQ(server.RequestCount("/pkg/q2.zip"), 2);
+    EXPECT_EQ(server.RequestCount("/pkg/g2.zip"), 2);
+    EXPECT_EQ(server.RequestCount("/hotzip/c2/config/config.zip"), 2);
+    EXPECT_EQ(server.RequestCount("/ver/android/ver_v2_0/ab/ui/main"), 1);
+    // The restart dialog quit the player before its bound: the game never ran a second time.
+    EXPECT_EQ(run.output.find("[vorn] init: root=", run.output.find("[vorn] init: root=") + 1),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Platforms, FreshInstallTest, ::testing::Values("android", "desktop"));
 
 }  // namespace
