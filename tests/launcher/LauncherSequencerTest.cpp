@@ -117,8 +117,9 @@ protected:
 
     // Frames until a dialog is up, scene "main" was loaded, or the application quits.
     bool Settle() {
-        return StepUntil([&] { return ui->isShowDialog() || mainLoads > 0 || Application::isQuitting(); }, 20,
-                         0.1f);
+        return StepUntil(
+            [&] { return (ui && ui->isShowDialog()) || mainLoads > 0 || Application::isQuitting(); }, 20,
+            0.1f);
     }
     std::string Title() const { return ui->dialogTitleText->text; }
     std::string Content() const { return ui->dialogContentText->text; }
@@ -131,8 +132,9 @@ protected:
     VornTest::TempFolder data, package, served;
     VornTest::HttpTestServer server{served.str()};
     std::string answer;
-    LauncherUI* ui = nullptr;
-    Launcher* launcher = nullptr;
+    // The launcher scene's objects go when "main" is loaded: handles read null then.
+    Handle<LauncherUI> ui;
+    Handle<Launcher> launcher;
     int mainLoads = 0;
     std::vector<std::string> logs;
     int logId = 0;
@@ -170,7 +172,7 @@ TEST_F(LauncherSequencerTest, TheDiscardCheckStopsOnlyADiscardedPackageOfAnother
             EXPECT_TRUE(Application::isQuitting());
             EXPECT_EQ(mainLoads, 0);
         } else {
-            EXPECT_FALSE(ui->isShowDialog()) << Title() << " " << Content();
+            EXPECT_FALSE(ui) << "the launcher scene stayed";
             EXPECT_EQ(mainLoads, 1);
             EXPECT_EQ(LauncherObb::obb_state.value_or(""), "no_obb");
         }
