@@ -6,14 +6,17 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/SkeletonPlayer.h"
 #include "engine/lua/LuaModules.h"
 #include "host/HostBindings.h"
 #include "host/MainBehaviour.h"
 #include "launcher/BootScene.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherBindings.h"
+#include "launcher/LauncherSpine.h"
 #include "launcher/LauncherUI.h"
 #include "launcher/Logo.h"
+#include "launcher/fix_src.h"
 #include "platform/LocalVornToPlatform.h"
 #include "platform/PlatformBindings.h"
 #include "platform/PlatformToVorn.h"
@@ -60,16 +63,25 @@ void RegisterScenes() {
     SceneManager::RegisterScene("boot", [] { SceneObject::Create("Boot")->AddComponent<BootScene>(); });
     SceneManager::RegisterScene(kLogoScene, BuildLogoScene);
     // The launcher's view, the native message receiver and the command channel share one
-    // object; the bridge is there before the view starts.
+    // object; the bridge is there before the view starts. The launcher starts its chain when
+    // it starts, with the view set; its looping animation is a child of the view.
     SceneManager::RegisterScene("launcher", [] {
         SceneObject* holder = SceneObject::Create("Launcher");
         LauncherUI* ui = LauncherUI::CreateLayout(holder);
         holder->AddComponent<Qel::SDK::PlatformToVorn>();
         holder->AddComponent<LocalVornToPlatform>();
         holder->AddComponent<Launcher>()->launcherUI = ui;
+        SceneObject* spine = SceneObject::Create("spine", holder);
+        auto* player = spine->AddComponent<SkeletonPlayer>();
+        player->skeletonDataName = "launcher";
+        spine->AddComponent<LauncherSpine>()->spine = player;
     });
-    SceneManager::RegisterScene(
-        "main", [] { SceneObject::Create("Main")->AddComponent<ZVFwk::Core::MainBehaviour>(); });
+    // The game's scripts reach repair mode through the fix_src of the main scene's object.
+    SceneManager::RegisterScene("main", [] {
+        SceneObject* main = SceneObject::Create("Main");
+        main->AddComponent<fix_src>();
+        main->AddComponent<ZVFwk::Core::MainBehaviour>();
+    });
 }
 
 void RegisterLuaSurface() {

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     using namespace VornEngine;
     CLI::App app{"vorn-player: runs the game's scenes headless"};
     std::string packageDir = "package", dataDir = "data", projectDir = "project", platform = "desktop";
-    std::string scene = "main", activityFile, nativeFile;
+    std::string scene = "boot", activityFile, nativeFile;
     int64_t frames = 0;
     double seconds = 0;
     bool fast = false, quiet = false, yes = false;
@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
                    "\"method\": name, \"text\": text}, each delivered in frame N (from 1) to that method "
                    "(platform_msg, local_platform_msg, Start_Play) of the first active object of that name")
         ->check(CLI::ExistingFile);
-    app.add_option("--scene", scene, "The first scene to load (boot runs boot, logo, launcher)")
+    app.add_option("--scene", scene,
+                   "The first scene to load: boot runs the splash, the launcher and then main; main runs "
+                   "only the game")
         ->capture_default_str();
     app.add_option("--frames", frames, "Stop after N frames (0: no bound)")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)")

@@ -27,6 +27,7 @@
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
 #include "launcher/Launcher.h"
+#include "tests/testkit/PhaseLauncher.h"
 #include "launcher/LauncherPatch.h"
 #include "launcher/LauncherTool.h"
 #include "launcher/LauncherUI.h"
@@ -120,7 +121,7 @@ double PatcherDownload(const std::string& oss, const std::string& folder) {
     Preferences::SetString("game", "g1");
     SceneObject* o = SceneObject::Create("launcher");
     LauncherUI* ui = LauncherUI::CreateLayout(o);
-    Launcher* launcher = o->AddComponent<Launcher>();
+    Launcher* launcher = o->AddComponent<VornTest::PhaseLauncher>();
     launcher->launcherUI = ui;
     Engine::Get().Step(0);
     LauncherTool::Init();

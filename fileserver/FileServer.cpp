@@ -93,6 +93,7 @@ struct FileServer::Impl {
     std::map<std::string, Fault> faults;
     std::map<std::pair<std::string, std::string>, Handler> routes;
     std::map<std::string, std::vector<Request>> requests;
+    std::function<void(const std::string&)> requestLog;
     std::map<std::string, std::pair<std::string, std::string>> md5Cache;  // path -> (etag, md5)
 
     Request Record(const httplib::Request& req) {
@@ -275,6 +276,18 @@ FileServer::FileServer(std::string root, bool contentMd5, int port)
     s.set_keep_alive_timeout(5);
     s.set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Handle(req, res); };
+    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        std::function<void(const std::string&)> log;
+        {
+            std::lock_guard lock(impl_->mutex);
+            log = impl_->requestLog;
+        }
+        if (!log) return;
+        std::string range = req.get_header_value("Range");
+        size_t bytes = res.body.empty() ? res.content_length_ : res.body.size();
+        log(req.method + " " + req.path + " " + std::to_string(res.status) +
+            " range=" + (range.empty() ? "-" : range) + " bytes=" + std::to_string(bytes));
+    });
     s.Get(".*", handler);
     s.Post(".*", handler);
     s.Put(".*", handler);
@@ -335,6 +348,11 @@ void FileServer::ReleaseStalls() {
 int FileServer::StalledCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->stalled;
+}
+
+void FileServer::SetRequestLog(std::function<void(const std::string&)> log) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->requestLog = std::move(log);
 }
 
 void FileServer::Route(const std::string& method, const std::string& path, Handler handler) {

@@ -77,6 +77,10 @@ public:
     // A route for `method` ("GET", "POST") and exact `path`, taking precedence over files.
     void Route(const std::string& method, const std::string& path, Handler handler);
 
+    // One line per answered request ("GET /a/b.bin 206 range=bytes=0-9 bytes=10"), passed to
+    // `log` on a server thread; an empty function stops the log.
+    void SetRequestLog(std::function<void(const std::string&)> log);
+
     int RequestCount(const std::string& path) const;
     std::vector<Request> Requests(const std::string& path) const;
     void ResetCounts();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "engine/lua/LuaBinding.h"
 #include "launcher/Launcher.h"
@@ -21,6 +22,9 @@ void BindLauncher(lua_State* L) {
         .base<Component>()
         .field("launcherUI", &Launcher::launcherUI)
         .staticField("delaySecond", &Launcher::delaySecond)
+        .method("init_all", [](Launcher* l) { Self(l)->init_all(); })
+        .method("func", [](Launcher* l, std::string json) { Self(l)->func(json); })
+        .method("login", [](Launcher* l) { Self(l)->login(); })
         .method("update_package", [](Launcher* l) { Self(l)->update_package(); })
         .property("mainThread",
                   [](Launcher* l) { return std::make_shared<MainThreadContext>(Self(l)->mainThread); });

@@ -18,4 +18,5 @@ void RegisterLauncherBindings(lua_State* L) {
     BindZipUtility(L);
     BindBootScene(L);
     BindLogo(L);
+    BindFix_src(L);
 }

@@ -34,3 +34,5 @@ void BindLauncherApk(lua_State* L);
 void BindLauncherObb(lua_State* L);
 // LauncherLocalRes and its Action_param; the steps in their callback forms.
 void BindLauncherLocalRes(lua_State* L);
+// fix_src: fix() enters repair mode from the running game.
+void BindFix_src(lua_State* L);

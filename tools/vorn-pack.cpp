@@ -1,6 +1,8 @@
 // vorn-pack: builds shipped content from plain sources.
 //   vorn-pack lua SRC DST       encrypts a plain Lua tree into the shipped layout and format
 //   vorn-pack bundles SRC DST   writes asset bundles and their dependency manifest
+//   vorn-pack package SRC DST   builds the app package's streaming-assets folder from a content source
+//   vorn-pack server SRC DST    adds a content source's version to the update server's folder
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "engine/BundlePacker.h"
 #include "host/Extension.h"
 #include "host/LuaSourceCipher.h"
+#include "tools/ContentPack.h"
 
 namespace {
 
@@ -27,6 +30,20 @@ In a bundle folder:
   any other NAME.EXT  text asset NAME with the file's bytes
 Names starting with "." are skipped.)";
 
+const char* kContentMap =
+    R"(A content source folder SRC:
+  version.json   {"ver": "v1_0", "config_ver": "c1", "game_ver": "g1", "qel_ver": "q1",
+                  "apk_ver": "1", "big_package_ver": "0", "data": {...}}; "data" holds
+                  further members of the online answer
+  bundles/       asset bundle folders (see "vorn-pack bundles --help")
+  ondemand.json  optional JSON array of the bundles the game fetches on demand
+  lua/           the plain Lua tree: fwk/ is the framework code package (qel_ver), game/,
+                 network/ and share/ the game code package (game_ver), every other entry
+                 directly under lua/ a configuration package named after it
+  package/       Param_config.json and logo/ for the app package
+  apk/           optional files published under apk/
+Lua sources are encrypted in the shipped format; every list gives each file's md5 and size.)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,9 +59,33 @@ int main(int argc, char** argv) {
     bundles->add_option("SRC", src, "Folder of bundle folders")->required()->check(CLI::ExistingDirectory);
     bundles->add_option("DST", dst, "Folder to write the bundles and the manifest bundle \"ab\" to")
         ->required();
+    std::string serverUrl, onlineFile, ossUrl;
+    auto* package = app.add_subcommand(
+        "package",
+        "Build the app package's streaming-assets folder (Param_config.json, logo/, local_zip/, "
+        "zip_lua/) from a content source");
+    package->footer(kContentMap);
+    package->add_option("SRC", src, "Content source folder")->required()->check(CLI::ExistingDirectory);
+    package->add_option("DST", dst, "Package folder to write")->required();
+    package->add_option("--server-url", serverUrl, "The online-parameter address written as \"server_URL\"");
+    auto* server = app.add_subcommand(
+        "server",
+        "Add a content source's version to the update server's folder (ver/, hotzip/, pkg/, "
+        "package/, apk/)");
+    server->footer(kContentMap);
+    server->add_option("SRC", src, "Content source folder")->required()->check(CLI::ExistingDirectory);
+    server->add_option("DST", dst, "The update server's root folder (its oss_path)")->required();
+    server->add_option("--online", onlineFile, "Also write the online-parameter answer of this version here");
+    server->add_option("--oss", ossUrl, "The server's address as the answer's \"oss_path\"");
     CLI11_PARSE(app, argc, argv);
     try {
-        if (*lua) {
+        if (*package) {
+            VornPack::BuildPackage(src, dst, serverUrl);
+            std::printf("package of %s written to %s\n", src.c_str(), dst.c_str());
+        } else if (*server) {
+            VornPack::BuildServer(src, dst, onlineFile, ossUrl);
+            std::printf("server content of %s written to %s\n", src.c_str(), dst.c_str());
+        } else if (*lua) {
             ZVFwk::Core::Extension::xxteaDirectory(src, dst,
                                                    std::string(ZVFwk::Core::LuaSourceCipher::SourceKey()));
         } else {

@@ -8,7 +8,7 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "package", "logo")
+OUT = os.path.join(HERE, "v1", "package", "logo")
 
 
 def png(width, height, pixel):

@@ -39,8 +39,8 @@ class BootSceneTest : public ::testing::Test {
 protected:
     Result Player(const std::string& args) {
         return Execute(std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR +
-                       "/examples/demo/package --data " + (tmp / "data") + " --project " + (tmp / "project") +
-                       " --scene boot --fast --frames 310 " + args);
+                       "/examples/demo/v1/package --data " + (tmp / "data") + " --project " +
+                       (tmp / "project") + " --scene boot --fast --frames 310 " + args);
     }
     // Each call writes a file of its own.
     std::string Native(const std::string& entries) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/testkit/TempFolder.h"
@@ -30,14 +31,15 @@ Result Execute(const std::string& command) {
 class DemoTest : public ::testing::Test {
 protected:
     std::string Player(const std::string& args) {
-        return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR + "/examples/demo/package --data " +
-               (tmp / "data") + " --project " + (tmp / "project") + " " + args;
+        return std::string(VORN_PLAYER) + " --package " + VORN_SOURCE_DIR +
+               "/examples/demo/v1/package --data " + (tmp / "data") + " --project " + (tmp / "project") +
+               " --scene main " + args;
     }
     VornTest::TempFolder tmp;
 };
 
 TEST_F(DemoTest, PackedDemoRunsAndReportsItsStatus) {
-    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/lua " +
+    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/v1/lua " +
                           (tmp / "data/lua"));
     ASSERT_EQ(pack.status, 0) << pack.output;
     // The packed tree is encrypted: no plain Lua text left in the entry module.
@@ -92,13 +94,30 @@ TEST_F(DemoTest, NegativeBoundsAreRefusedInsteadOfRunningForever) {
 }
 
 TEST_F(DemoTest, ATerminatedPlayerQuitsNormally) {
-    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/lua " +
+    Result pack = Execute(std::string(VORN_PACK) + " lua " + VORN_SOURCE_DIR + "/examples/demo/v1/lua " +
                           (tmp / "data/lua"));
     ASSERT_EQ(pack.status, 0) << pack.output;
     // No bound: only the signal ends the run, with the status of a normal quit.
     Result run = Execute("timeout --preserve-status -s TERM 2 " + Player(""));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[vorn] start:"), std::string::npos) << run.output;
+}
+
+TEST_F(DemoTest, PackingTheSameSourcesAgainGivesTheSameFiles) {
+    // A digest that changed with every packing would make every launch download again.
+    std::string source = std::string(VORN_SOURCE_DIR) + "/examples/demo/v2";
+    for (const char* out : {"a", "b"}) {
+        Result pack = Execute(std::string(VORN_PACK) + " server " + source + " " + (tmp / out));
+        ASSERT_EQ(pack.status, 0) << pack.output;
+    }
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(tmp / "a")) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        std::string rel = std::filesystem::relative(e.path(), tmp / "a").string();
+        EXPECT_EQ(VornTest::ReadFile(e.path().string()), VornTest::ReadFile(tmp / ("b/" + rel))) << rel;
+    }
+    EXPECT_GT(files, 10);
 }
 
 TEST_F(DemoTest, HelpDescribesTheOptions) {

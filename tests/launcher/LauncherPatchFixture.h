@@ -19,6 +19,7 @@
 #include "engine/UtcClock.h"
 #include "engine/WorkerThreads.h"
 #include "launcher/Launcher.h"
+#include "tests/testkit/PhaseLauncher.h"
 #include "launcher/LauncherPatch.h"
 #include "launcher/LauncherPatchRecord.h"
 #include "launcher/LauncherTool.h"
@@ -75,7 +76,7 @@ protected:
     void StartLauncher() {
         VornEngine::SceneObject* o = VornEngine::SceneObject::Create("launcher");
         ui = LauncherUI::CreateLayout(o);
-        launcher = o->AddComponent<Launcher>();
+        launcher = o->AddComponent<VornTest::PhaseLauncher>();
         launcher->launcherUI = ui;
         VornEngine::Engine::Get().Step(0);
         LauncherTool::Init();

@@ -21,6 +21,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ScriptedActivity.h"
 #include "launcher/Launcher.h"
+#include "tests/testkit/PhaseLauncher.h"
 #include "launcher/LauncherDownLoad.h"
 #include "launcher/LauncherTool.h"
 #include "launcher/LauncherUI.h"
@@ -68,7 +69,7 @@ protected:
     void StartLauncher() {
         VornEngine::SceneObject* o = VornEngine::SceneObject::Create("launcher");
         ui = LauncherUI::CreateLayout(o);
-        launcher = o->AddComponent<Launcher>();
+        launcher = o->AddComponent<VornTest::PhaseLauncher>();
         launcher->launcherUI = ui;
         VornEngine::Engine::Get().Step(0);
     }

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "launcher/Launcher.h"
+#include "tests/testkit/PhaseLauncher.h"
 #include "launcher/LauncherUI.h"
 #include "tests/testkit/StepUntil.h"
 
@@ -20,7 +21,7 @@ protected:
     void StartLauncherScene() {
         holder = VornEngine::SceneObject::Create("launcher");
         ui = LauncherUI::CreateLayout(holder);
-        launcher = holder->AddComponent<Launcher>();
+        launcher = holder->AddComponent<VornTest::PhaseLauncher>();
         launcher->launcherUI = ui;
         VornEngine::Engine::Get().Step(0);
     }
