@@ -3,30 +3,16 @@
 // as the native side (its own Start_Play, or the scripted activity's answer, or --native).
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 
+#include "tests/testkit/Subprocess.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result Execute(const std::string& command) {
-    Result run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using VornTest::Execute;
+using VornTest::Result;
 
 // A message that only the launcher scene's object receives shows which scene runs at frame 300:
 // its receiver logs text that is not JSON.

@@ -4,7 +4,6 @@
 // launcher's hot update into "main", then a second launch with nothing changed.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -16,6 +15,7 @@
 #include "engine/Json.h"
 #include "engine/Preferences.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/Subprocess.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -23,22 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using VornEngine::JsonValue;
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result Execute(const std::string& command) {
-    Result run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using VornTest::Execute;
+using VornTest::Result;
 
 std::string Md5File(const std::string& path) {
     auto md5 = VornEngine::Digest::Md5File(path);
