@@ -6,7 +6,7 @@
 //    (list, diff, size dialog, downloads, verification, records) against one curl command
 //    fetching the same files plus md5sum over them (target: within 1.5 times).
 //
-//   bench_PatcherBench [--runs 5] [--files 2000]
+//   bench_PatcherBench [--runs 5] [--files 2000] [--only diff|download]
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -195,15 +195,19 @@ void DownloadBench(size_t files, int runs) {
 int main(int argc, char** argv) {
     int runs = 5;
     size_t files = 2000;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
         if (a == "--files") files = std::stoul(argv[i + 1]);
+        if (a == "--only") only = argv[i + 1];
     }
     Log::SetEcho(false);
     Engine::Reset();
-    DiffBench(10000, runs);
-    DiffBench(100000, runs);
-    DownloadBench(files, std::max(1, runs / 2));
+    if (only.empty() || only == "diff") {
+        DiffBench(10000, runs);
+        DiffBench(100000, runs);
+    }
+    if (only.empty() || only == "download") DownloadBench(files, std::max(1, runs / 2));
     return 0;
 }
