@@ -239,13 +239,14 @@ int main(int argc, char** argv) {
     }
     Log::SetEcho(false);
     Engine::Reset();
-    if (only.empty() || only == "diff") {
-        DiffBench(10000, runs);
-        DiffBench(100000, runs);
-    }
+    // First, while the heap holds nothing of another part.
     if (only.empty() || only == "memory") {
         DiffMemory(10000);
         DiffMemory(100000);
+    }
+    if (only.empty() || only == "diff") {
+        DiffBench(10000, runs);
+        DiffBench(100000, runs);
     }
     if (only.empty() || only == "download") DownloadBench(files, std::max(1, runs / 2));
     return 0;
