@@ -347,10 +347,11 @@ private:
     bool Size(int64_t& v) {
         SkipSpace();
         const char* start = p_;
-        v = 0;
-        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') v = v * 10 + (*p_++ - '0');
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
         size_t digits = static_cast<size_t>(p_ - start);
         if (digits == 0 || digits > 18 || (digits > 1 && *start == '0')) return false;
+        v = 0;
+        for (const char* d = start; d < p_; ++d) v = v * 10 + (*d - '0');
         return p_ == end_ || (*p_ != '.' && *p_ != 'e' && *p_ != 'E');
     }
     bool Word(std::string_view w) {
