@@ -4,15 +4,17 @@
 //    RapidJSON parsing the same list (target: within 3 times the parse, under 16 ms for 10,000);
 //  - the download of 2,000 bundles of 32 KiB from the loopback server through the whole patcher
 //    (list, diff, size dialog, downloads, verification, records) against one curl command
-//    fetching the same files plus md5sum over them (target: within 1.5 times).
+//    fetching the same files plus md5sum over them (target: within 1.5 times);
+//  - the peak memory of one diff over the idle state, at 10,000 and 100,000 entries.
 //
-//   bench_PatcherBench [--runs 5] [--files 2000]
+//   bench_PatcherBench [--runs 5] [--files 2000] [--only diff|memory|download]
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,6 +104,39 @@ void DiffBench(size_t n, int runs) {
             n, stalePercent, listed, diff * 1e3, diff * 1e9 / static_cast<double>(n), parse * 1e3,
             diff / parse, n == 10000 ? (diff < 0.016 ? "; under 16 ms" : "; OVER 16 ms") : "");
     }
+}
+
+// The process's resident kilobytes now ("VmRSS") or at their peak ("VmHWM").
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
+    return -1;
+}
+
+// The peak over the idle state of one diff of `n` entries: the peak is reset first.
+void DiffMemory(size_t n) {
+    VornTest::TempFolder data;
+    Application::SetWritableDataPath(data.str());
+    Preferences::DeleteAll();
+    LauncherTool::Init();
+    fs::create_directories(LauncherTool::dst_ab);
+    Launcher_param::res_list = BundleList(n);
+    for (size_t k = 0; k < n; ++k) {
+        std::string name = "bundle_" + std::to_string(k) + ".ab";
+        Preferences::SetString(name, Hex(k));
+        std::ofstream(LauncherTool::dst_ab + "/" + name);
+    }
+    std::ofstream("/proc/self/clear_refs") << "5";
+    long idle = StatusKb("VmRSS:");
+    auto d = Md5Handle::Run("http://h/ab/", LauncherTool::dst_ab);
+    long peak = StatusKb("VmHWM:");
+    std::printf(
+        "diff %7zu entries: peak %.1f MiB over the idle %.1f MiB (list text %.1f MiB; target <= 64)\n", n,
+        static_cast<double>(peak - idle) / 1024, static_cast<double>(idle) / 1024,
+        static_cast<double>(Launcher_param::res_list->size()) / (1 << 20));
+    if (!d->isDone()) std::exit(2);
 }
 
 double TimeCommand(const std::string& command) {
@@ -196,15 +231,24 @@ void DownloadBench(size_t files, int runs) {
 int main(int argc, char** argv) {
     int runs = 5;
     size_t files = 2000;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
         if (a == "--files") files = std::stoul(argv[i + 1]);
+        if (a == "--only") only = argv[i + 1];
     }
     Log::SetEcho(false);
     Engine::Reset();
-    DiffBench(10000, runs);
-    DiffBench(100000, runs);
-    DownloadBench(files, std::max(1, runs / 2));
+    // First, while the heap holds nothing of another part.
+    if (only.empty() || only == "memory") {
+        DiffMemory(10000);
+        DiffMemory(100000);
+    }
+    if (only.empty() || only == "diff") {
+        DiffBench(10000, runs);
+        DiffBench(100000, runs);
+    }
+    if (only.empty() || only == "download") DownloadBench(files, std::max(1, runs / 2));
     return 0;
 }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -17,6 +19,109 @@ namespace VornEngine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The values by key, as open addressing over one array of entries: a look-up touches a slot and
+// its entry (a node-based map costs a few more cache misses a key), which counts when a caller
+// looks up one key per bundle of a long list. Entries keep no order.
+class Values {
+public:
+    struct Entry {
+        std::string key, value;
+        size_t hash;
+    };
+
+    const std::string* Find(const std::string& key) const {
+        size_t slot = Locate(key, Hash(key));
+        return slot == kNone ? nullptr : &entries_[Index(slots_[slot])].value;
+    }
+    void Set(const std::string& key, const std::string& value) {
+        size_t hash = Hash(key);
+        if (size_t slot = Locate(key, hash); slot != kNone) {
+            entries_[Index(slots_[slot])].value = value;
+            return;
+        }
+        if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+        entries_.push_back({key, value, hash});
+        Place(hash, entries_.size() - 1);
+    }
+    // False when there was no such key.
+    bool Erase(const std::string& key) {
+        size_t slot = Locate(key, Hash(key));
+        if (slot == kNone) return false;
+        size_t index = Index(slots_[slot]);
+        RemoveSlot(slot);
+        if (size_t last = entries_.size() - 1; index != last) {
+            // The last entry takes the place of the erased one.
+            slots_[SlotOf(last)] = Tagged(entries_[last].hash, index);
+            entries_[index] = std::move(entries_[last]);
+        }
+        entries_.pop_back();
+        return true;
+    }
+    void Clear() {
+        entries_.clear();
+        std::fill(slots_.begin(), slots_.end(), kEmpty);
+    }
+    void swap(Values& other) noexcept {
+        entries_.swap(other.entries_);
+        slots_.swap(other.slots_);
+    }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    // A slot holds the upper half of the key's hash beside the entry's index + 1; 0 is empty.
+    static constexpr uint64_t kEmpty = 0;
+    static constexpr uint64_t kTagBits = 0xffffffff00000000u;
+    static constexpr size_t kNone = SIZE_MAX;
+
+    static size_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
+    static uint64_t Tagged(size_t hash, size_t index) {
+        return (static_cast<uint64_t>(hash) & kTagBits) | static_cast<uint32_t>(index + 1);
+    }
+    static size_t Index(uint64_t slot) { return static_cast<uint32_t>(slot) - size_t{1}; }
+    size_t Mask() const { return slots_.size() - 1; }
+
+    size_t Locate(const std::string& key, size_t hash) const {
+        if (slots_.empty()) return kNone;
+        uint64_t tag = static_cast<uint64_t>(hash) & kTagBits;
+        for (size_t s = hash & Mask();; s = (s + 1) & Mask()) {
+            uint64_t slot = slots_[s];
+            if (slot == kEmpty) return kNone;
+            if ((slot & kTagBits) == tag && entries_[Index(slot)].key == key) return s;
+        }
+    }
+    size_t SlotOf(size_t index) const {
+        for (size_t s = entries_[index].hash & Mask();; s = (s + 1) & Mask())
+            if (slots_[s] != kEmpty && Index(slots_[s]) == index) return s;
+    }
+    void Place(size_t hash, size_t index) {
+        size_t s = hash & Mask();
+        while (slots_[s] != kEmpty) s = (s + 1) & Mask();
+        slots_[s] = Tagged(hash, index);
+    }
+    // Empties a slot and moves later slots of its run back into the hole where their search
+    // would pass it, so that no search stops short.
+    void RemoveSlot(size_t hole) {
+        slots_[hole] = kEmpty;
+        for (size_t s = (hole + 1) & Mask(); slots_[s] != kEmpty; s = (s + 1) & Mask()) {
+            size_t home = entries_[Index(slots_[s])].hash & Mask();
+            if (((s - home) & Mask()) >= ((s - hole) & Mask())) {
+                slots_[hole] = slots_[s];
+                slots_[s] = kEmpty;
+                hole = s;
+            }
+        }
+    }
+    void Grow() {
+        if (entries_.size() >= UINT32_MAX - 1) throw std::length_error("preferences: too many keys");
+        slots_.assign(std::max<size_t>(16, slots_.size() * 2), kEmpty);
+        for (size_t i = 0; i < entries_.size(); ++i) Place(entries_[i].hash, i);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<uint64_t> slots_;
+};
 
 // Keys and values are blobs so that every byte, NUL included, comes back unchanged.
 constexpr const char* kSchema =
@@ -108,7 +213,7 @@ private:
 };
 
 // Opens the store file and reads every value; closes it again on any failure.
-sqlite3* OpenFile(const std::string& file, std::map<std::string, std::string>& values) {
+sqlite3* OpenFile(const std::string& file, Values& values) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -125,9 +230,9 @@ sqlite3* OpenFile(const std::string& file, std::map<std::string, std::string>& v
             if (verdict != "ok") throw SqlError(SQLITE_CORRUPT, "integrity check: " + verdict);
         }
         Exec(db, kSchema);
-        std::map<std::string, std::string> loaded;
+        Values loaded;
         Statement all(db, "SELECT key, value FROM prefs");
-        while (all.Step()) loaded[all.Column(0)] = all.Column(1);
+        while (all.Step()) loaded.Set(all.Column(0), all.Column(1));
         values.swap(loaded);
     } catch (...) {
         sqlite3_close_v2(db);
@@ -165,10 +270,10 @@ struct Store {
     bool open = false;
     std::string folder;  // the data folder the store was opened for
     std::string file;
-    sqlite3* db = nullptr;  // null when no file could be opened: values then live in memory only
-    std::map<std::string, std::string> values;  // what reads see: the saved state plus pending changes
-    std::set<std::string> dirty;                // keys set or deleted since the last save
-    bool cleared = false;                       // DeleteAll since the last save
+    sqlite3* db = nullptr;        // null when no file could be opened: values then live in memory only
+    Values values;                // what reads see: the saved state plus pending changes
+    std::set<std::string> dirty;  // keys set or deleted since the last save
+    bool cleared = false;         // DeleteAll since the last save
     bool busy = false;  // locked at open: values hold only this run's changes, the file is read later
 };
 
@@ -198,7 +303,7 @@ void ReplaceBadFile(Store& s, const SqlError& error) {
     Log::Error("preferences store " + s.file + " is unreadable (" + error.what() + "); moved to " + aside +
                ", starting a fresh store");
     try {
-        std::map<std::string, std::string> fresh;
+        Values fresh;
         s.db = OpenFile(s.file, fresh);
     } catch (const SqlError& e) {
         Log::Error("fresh preferences store " + s.file + " cannot be created (" + e.what() +
@@ -238,7 +343,7 @@ Store& Current() {
 // file holds. Stays quiet while it is still busy: the open already logged it.
 void Reopen(Store& s) {
     if (!s.busy) return;
-    std::map<std::string, std::string> loaded;
+    Values loaded;
     try {
         s.db = OpenFile(s.file, loaded);
     } catch (const SqlError& e) {
@@ -247,17 +352,16 @@ void Reopen(Store& s) {
         ReplaceBadFile(s, e);
         // A fresh file holds nothing yet: everything in memory is written to it.
         s.cleared = true;
-        for (const auto& entry : s.values) s.dirty.insert(entry.first);
+        for (const auto& entry : s.values) s.dirty.insert(entry.key);
         return;
     }
     s.busy = false;
     if (s.cleared) return;  // a DeleteAll of this run: the file's values are gone
     for (const auto& key : s.dirty) {
-        auto it = s.values.find(key);
-        if (it != s.values.end())
-            loaded[key] = it->second;
+        if (const std::string* value = s.values.Find(key))
+            loaded.Set(key, *value);
         else
-            loaded.erase(key);
+            loaded.Erase(key);
     }
     s.values.swap(loaded);
 }
@@ -277,10 +381,9 @@ void Commit(Store& s) {
         Statement put(s.db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
         Statement erase(s.db, "DELETE FROM prefs WHERE key = ?1");
         for (const auto& key : s.dirty) {
-            auto it = s.values.find(key);
-            if (it != s.values.end()) {
+            if (const std::string* value = s.values.Find(key)) {
                 put.Bind(1, key);
-                put.Bind(2, it->second);
+                put.Bind(2, *value);
                 put.Run();
             } else if (!s.cleared) {
                 erase.Bind(1, key);
@@ -298,29 +401,29 @@ void Commit(Store& s) {
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
     auto& s = Readable();
-    auto it = s.values.find(key);
-    return it != s.values.end() ? it->second : defaultValue;
+    const std::string* value = s.values.Find(key);
+    return value ? *value : defaultValue;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
     auto& s = Current();
-    s.values[key] = value;
+    s.values.Set(key, value);
     s.dirty.insert(key);
 }
 
 bool Preferences::HasKey(const std::string& key) {
-    return Readable().values.count(key) != 0;
+    return Readable().values.Find(key) != nullptr;
 }
 
 void Preferences::DeleteKey(const std::string& key) {
     auto& s = Current();
     // While the file is unread the key may be in it.
-    if (s.values.erase(key) != 0 || s.busy) s.dirty.insert(key);
+    if (s.values.Erase(key) || s.busy) s.dirty.insert(key);
 }
 
 void Preferences::DeleteAll() {
     auto& s = Current();
-    s.values.clear();
+    s.values.Clear();
     s.dirty.clear();
     s.cleared = true;
 }
@@ -353,7 +456,7 @@ void Preferences::Save() {
         if (!s.db) return;
         // The fresh file holds nothing yet: everything in memory is written to it.
         s.cleared = true;
-        for (const auto& entry : s.values) s.dirty.insert(entry.first);
+        for (const auto& entry : s.values) s.dirty.insert(entry.key);
         try {
             Commit(s);
         } catch (const SqlError& again) {

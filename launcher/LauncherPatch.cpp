@@ -322,9 +322,9 @@ StepResult LauncherPatch::EvaluateBundleList(HttpRequest* request, HttpResponse*
         Log::Info("http 请求出错，请重试");
         return HttpFailed();
     }
-    auto parsed = LauncherPatchList::ParseBundleList(response->data(), LauncherTool::dst_ab);
-    if (!parsed.entries) {
-        Log::Error("LauncherPatch: bundle list refused: " + parsed.why);
+    auto read = LauncherPatchList::ReadBundleList(response->data(), LauncherTool::dst_ab);
+    if (!read.listing) {
+        Log::Error("LauncherPatch: bundle list refused: " + read.why);
         return HttpFailed();
     }
     Launcher_param::res_list = response->data();

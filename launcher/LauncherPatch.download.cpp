@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
@@ -138,35 +139,68 @@ Routine LauncherPatch::Downloads(Step done) {
     struct Release {
         ~Release() { LauncherPatchRecord::Hold(false); }
     } release;
-    for (size_t i = 0;; ++i) {
+    auto chain = std::make_shared<DownloadChain>();
+    chain->end = AsyncResult<bool>::Create();
+    NextDownload(chain);
+    if (!co_await chain->end) co_return;
+    LauncherPatchRecord::Flush();
+    done->Complete(true);
+}
+
+// Starts the downloads from entry `chain->index` on, one at a time. Each one that ends goes on to
+// the next at once, in the same frame, from its own completion: its entry's completion action
+// runs once, then the next download starts. Entries whose download ends at once are gone through
+// in this loop, not by recursion.
+void LauncherPatch::NextDownload(const std::shared_ptr<DownloadChain>& chain) {
+    for (;; ++chain->index) {
         Tip(Language_config::tipTextUpdateAb);
+        size_t i = chain->index;
         if (i >= patch_list.size()) {
             if (LauncherUI* ui = View()) ui->setProgressEX(1, std::string());
-            break;
+            chain->end->Complete(true);
+            return;
         }
-        LauncherDownLoad::dowmParam p = patch_list[i];
-        std::optional<Staging> staging = patch_staging[i];
+        const LauncherDownLoad::dowmParam& p = patch_list[i];
         if (!WellFormed(p.url)) {
             Log::Error("LauncherPatch: not downloaded, the address is not well-formed: " + p.url);
             is_check_all = false;
             continue;
         }
         Log::Info("需要下载的：" + p.url);
-        if (staging) LauncherPatchStaging(p.dir).Stage(p.name, staging->key, staging->value);
-        RetryResult r = co_await LauncherDownLoad::Download(p.url, p.name, p.dir, &LauncherPatch::OnSpeed);
-        if (r == RetryResult::Stopped || r == RetryResult::NoView) co_return;
-        if (r != RetryResult::Done) {
-            Log::Error("LauncherPatch: download refused: " + p.url);
-            is_check_all = false;
-            if (staging) LauncherPatchStaging(p.dir).Remove(p.name);
-            continue;
+        if (const auto& staging = patch_staging[i])
+            LauncherPatchStaging(p.dir).Stage(p.name, staging->key, staging->value);
+        auto r = LauncherDownLoad::Download(p.url, p.name, p.dir, &LauncherPatch::OnSpeed);
+        if (!r->isDone()) {
+            r->OnResult([chain](RetryResult v) {
+                if (!DownloadEnded(*chain, v)) return;
+                ++chain->index;
+                NextDownload(chain);
+            });
+            return;
         }
-        // Runs once for the entry: the loop goes on only after it.
-        if (p.cb_finish) EngineCallback::Run(p.cb_finish);
-        LauncherPatchRecord::FlushIfDue();
+        if (!DownloadEnded(*chain, r->result())) return;
     }
-    LauncherPatchRecord::Flush();
-    done->Complete(true);
+}
+
+// The end of entry `chain.index`'s download: false when the run ends with it.
+bool LauncherPatch::DownloadEnded(DownloadChain& chain, RetryResult r) {
+    if (chain.index >= patch_list.size()) return false;  // the pass started afresh meanwhile
+    if (r == RetryResult::Stopped || r == RetryResult::NoView) {
+        chain.end->Complete(false);
+        return false;
+    }
+    // Copies: the completion action may change the list.
+    LauncherDownLoad::dowmParam p = patch_list[chain.index];
+    if (r != RetryResult::Done) {
+        Log::Error("LauncherPatch: download refused: " + p.url);
+        is_check_all = false;
+        if (patch_staging[chain.index]) LauncherPatchStaging(p.dir).Remove(p.name);
+        return true;
+    }
+    // Runs once for the entry: the run goes on only after it.
+    if (p.cb_finish) EngineCallback::Run(p.cb_finish);
+    LauncherPatchRecord::FlushIfDue();
+    return true;
 }
 
 LauncherPatch::Step LauncherPatch::UnpackStep(int from) {

@@ -19,6 +19,7 @@
 // elsewhere and they post back.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,12 @@ private:
     static Step DownloadStep();
     static Step UnpackStep(int from);
     static VornEngine::Routine Downloads(Step done);
+    struct DownloadChain {
+        size_t index = 0;
+        VornEngine::AsyncResultPtr<bool> end;  // true after the last entry, false when the run stopped
+    };
+    static void NextDownload(const std::shared_ptr<DownloadChain>& chain);
+    static bool DownloadEnded(DownloadChain& chain, RetryResult r);
     static VornEngine::Routine Unpack(int from, Step done);
     static VornEngine::AsyncResultPtr<StepResult> BundleListAttempt();
     static StepResult EvaluateBundleList(VornEngine::HttpRequest* request,

@@ -1,12 +1,11 @@
 #include "launcher/Md5Handle.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <unordered_set>
+#include <string_view>
 
 #include "engine/Digest.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "engine/Url.h"
 #include "engine/WorkerThreads.h"
 #include "launcher/LauncherPatch.h"
+#include "launcher/LauncherPatchFolder.h"
 #include "launcher/LauncherPatchList.h"
 #include "launcher/LauncherPatchRecord.h"
 #include "launcher/Launcher_param.h"
@@ -21,54 +21,36 @@
 
 using namespace VornEngine;
 namespace fs = std::filesystem;
-using Entry = LauncherPatchList::Entry;
 
 namespace {
 
 constexpr size_t kHashWorkers = 4;
+using Listing = LauncherPatchList::Listing;
 
-// The names of the regular files directly in `folder`: one pass over the folder, which for a
-// large bundle folder costs far less than a look-up of each file.
-std::unordered_set<std::string> FilesIn(const std::string& folder, size_t expected) {
-    std::unordered_set<std::string> names;
-    names.reserve(expected);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* e = ::readdir(dir)) {
-        bool regular = e->d_type == DT_REG;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            regular = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        } else if (e->d_type == DT_LNK) {
-            struct stat st {};
-            regular = ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (regular) names.emplace(e->d_name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-bool OnDisk(const std::unordered_set<std::string>& flat, const std::string& folder, const std::string& name) {
-    if (name.find('/') == std::string::npos) return flat.count(name) != 0;
+// Whether the file of `name` is a regular file (or a link to one) in its folder: one look-up for
+// a name with folders in it, the folder's one pass for the others.
+bool OnDisk(const LauncherPatchFolder& files, const std::string& folder, std::string_view name) {
+    if (name.find('/') == std::string_view::npos) return files.Has(name);
     std::error_code ec;
     return fs::is_regular_file(fs::path(folder) / name, ec);
 }
 
-LauncherDownLoad::dowmParam EntryFor(const std::string& dirPath, const std::string& dst_ab, const Entry& e,
-                                     bool verify) {
+LauncherDownLoad::dowmParam EntryFor(const std::string& dirPath, const std::string& dst_ab, const Listing& l,
+                                     size_t i, bool verify) {
     LauncherDownLoad::dowmParam p;
-    p.url = dirPath + Url::EncodePath(e.name);
-    p.name = e.name;
+    p.name = l.name(i);
+    p.url = dirPath + Url::EncodePath(p.name);
     p.dir = dst_ab;
-    p.size = e.size;
+    p.size = l.size(i);
     if (verify)
-        p.cb_finish = [dst_ab, name = e.name, md5 = e.md5] { Md5Handle::VerifyBundle(dst_ab, name, md5); };
+        p.cb_finish = [dst_ab, name = p.name, md5 = std::string(l.md5(i))] {
+            Md5Handle::VerifyBundle(dst_ab, name, md5);
+        };
     return p;
 }
 
 struct Hashing {
-    std::vector<Entry> entries;
+    Listing listing;
     std::vector<char> stale;  // per entry, in list order
     std::vector<size_t> pending;
     size_t workersLeft = 0;
@@ -78,11 +60,16 @@ struct Hashing {
     void Finish() {
         Md5Handle::Diff diff;
         diff.usable = true;
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (stale[i]) diff.list.push_back(EntryFor(dirPath, dst_ab, entries[i], true));
+        for (size_t i = 0; i < listing.count(); ++i)
+            if (stale[i]) diff.list.push_back(EntryFor(dirPath, dst_ab, listing, i, true));
         result->Complete(std::move(diff));
     }
 };
+
+std::string_view ListText() {
+    const std::optional<std::string>& text = Launcher_param::res_list;
+    return text ? std::string_view(*text) : std::string_view();
+}
 
 }  // namespace
 
@@ -92,27 +79,32 @@ std::string Md5Handle::FileMd5(const std::string& path) {
 }
 
 AsyncResultPtr<Md5Handle::Diff> Md5Handle::Run(std::string dirPath, std::string dst_ab) {
-    auto parsed = LauncherPatchList::ParseBundleList(Launcher_param::res_list.value_or(""), dst_ab);
-    if (!parsed.entries) {
-        Log::Error("LauncherPatch: bundle list refused: " + parsed.why);
-        return AsyncResult<Diff>::Completed(Diff{false, parsed.why, {}});
+    // The folder's pass runs meanwhile on a thread of its own.
+    LauncherPatchFolder files(dst_ab);
+    auto read = LauncherPatchList::ReadBundleList(ListText(), dst_ab);
+    if (!read.listing) {
+        Log::Error("LauncherPatch: bundle list refused: " + read.why);
+        return AsyncResult<Diff>::Completed(Diff{false, read.why, {}});
     }
     auto h = std::make_shared<Hashing>();
-    h->entries = std::move(*parsed.entries);
-    h->stale.assign(h->entries.size(), 0);
+    h->listing = std::move(*read.listing);
+    const Listing& l = h->listing;
     h->dirPath = std::move(dirPath);
     h->dst_ab = std::move(dst_ab);
     h->result = AsyncResult<Diff>::Create();
-    std::unordered_set<std::string> files = FilesIn(h->dst_ab, h->entries.size());
-    for (size_t i = 0; i < h->entries.size(); ++i) {
-        const Entry& e = h->entries[i];
-        bool onDisk = OnDisk(files, h->dst_ab, e.name);
-        if (!onDisk) {
+    std::vector<char> stored(l.count(), 0);  // the stored digest is the listed one
+    std::string key;
+    for (size_t i = 0; i < l.count(); ++i) {
+        key = PreferenceKeys::bundle(l.name(i));
+        stored[i] = LauncherPatchList::SameMd5(Preferences::GetString(key), l.md5(i));
+    }
+    files.Wait();
+    h->stale.assign(l.count(), 0);
+    for (size_t i = 0; i < l.count(); ++i) {
+        if (!OnDisk(files, h->dst_ab, l.name(i)))
             h->stale[i] = 1;
-        } else if (!LauncherPatchList::SameMd5(Preferences::GetString(PreferenceKeys::bundle(e.name)),
-                                               e.md5)) {
+        else if (!stored[i])
             h->pending.push_back(i);  // the file may already be the listed one
-        }
     }
     if (h->pending.empty()) {
         h->Finish();
@@ -124,7 +116,7 @@ AsyncResultPtr<Md5Handle::Diff> Md5Handle::Run(std::string dirPath, std::string 
         std::vector<std::pair<size_t, std::string>> slice;  // entry index, path
         for (size_t k = w; k < h->pending.size(); k += workers) {
             size_t i = h->pending[k];
-            slice.emplace_back(i, (fs::path(h->dst_ab) / h->entries[i].name).string());
+            slice.emplace_back(i, (fs::path(h->dst_ab) / l.name(i)).string());
         }
         std::vector<size_t> indexes;
         for (const auto& item : slice) indexes.push_back(item.first);
@@ -135,13 +127,16 @@ AsyncResultPtr<Md5Handle::Diff> Md5Handle::Run(std::string dirPath, std::string 
                 return digests;
             },
             [h, indexes = std::move(indexes)](std::optional<std::vector<std::string>> digests) {
+                const Listing& l = h->listing;
                 for (size_t k = 0; k < indexes.size(); ++k) {
-                    const Entry& e = h->entries[indexes[k]];
+                    size_t i = indexes[k];
                     // A worker that could not run hashes nothing: its bundles are downloaded.
-                    if (digests && !(*digests)[k].empty() && LauncherPatchList::SameMd5((*digests)[k], e.md5))
-                        LauncherPatchRecord::Record(PreferenceKeys::bundle(e.name), e.md5, h->dst_ab);
+                    if (digests && !(*digests)[k].empty() &&
+                        LauncherPatchList::SameMd5((*digests)[k], l.md5(i)))
+                        LauncherPatchRecord::Record(PreferenceKeys::bundle(l.name(i)), std::string(l.md5(i)),
+                                                    h->dst_ab);
                     else
-                        h->stale[indexes[k]] = 1;
+                        h->stale[i] = 1;
                 }
                 if (--h->workersLeft == 0) h->Finish();
             });
@@ -160,22 +155,20 @@ void Md5Handle::CheckDiffFile(std::string dirPath, std::string dst_ab, ListCallb
 
 void Md5Handle::StartCheckThread(std::string dirPath, std::string dst_ab, ListCallback cb,
                                  ProgressCallback pro_cb) {
-    std::string text = Launcher_param::res_list.value_or("");
+    std::string text(ListText());
     WorkerThreads::Start([text, dirPath, dst_ab, cb, pro_cb] {
-        auto parsed = LauncherPatchList::ParseBundleList(text, dst_ab);
-        if (!parsed.entries) {
-            MainThread::Post(
-                [why = parsed.why] { Log::Error("LauncherPatch: bundle list refused: " + why); });
+        auto read = LauncherPatchList::ReadBundleList(text, dst_ab);
+        if (!read.listing) {
+            MainThread::Post([why = read.why] { Log::Error("LauncherPatch: bundle list refused: " + why); });
             return;
         }
-        const auto& entries = *parsed.entries;
+        const Listing& l = *read.listing;
         auto list = std::make_shared<List>();
-        int64_t n = static_cast<int64_t>(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            std::string md5 = FileMd5((fs::path(dst_ab) / e.name).string());
-            if (md5.empty() || !LauncherPatchList::SameMd5(md5, e.md5))
-                list->push_back(EntryFor(dirPath, dst_ab, e, false));
+        int64_t n = static_cast<int64_t>(l.count());
+        for (size_t i = 0; i < l.count(); ++i) {
+            std::string md5 = FileMd5((fs::path(dst_ab) / l.name(i)).string());
+            if (md5.empty() || !LauncherPatchList::SameMd5(md5, l.md5(i)))
+                list->push_back(EntryFor(dirPath, dst_ab, l, i, false));
             if (pro_cb) MainThread::Post([pro_cb, k = static_cast<int64_t>(i + 1), n] { pro_cb(k, n); });
         }
         if (cb) MainThread::Post([cb, list] { cb(*list); });

@@ -51,10 +51,24 @@ public:
 
     // True for one of the fixed keys above: a name from outside that equals one would overwrite it.
     static bool IsFixedKey(std::string_view key) {
-        for (const char* fixed :
-             {local_ver, local_game_ver, local_config_ver, local_qel_ver, Launcher_param_res_list,
-              local_obb_ver, local_big_pack_ver, local_ab_isUnzip, first_check_ab, is_check_conf,
-              is_check_src, is_check_dst_lua_zip, fwk, game})
+        // Views with their lengths known when compiled: most names fail on the length alone.
+        static constexpr std::string_view kFixed[] = {
+            local_ver,
+            local_game_ver,
+            local_config_ver,
+            local_qel_ver,
+            Launcher_param_res_list,
+            local_obb_ver,
+            local_big_pack_ver,
+            local_ab_isUnzip,
+            first_check_ab,
+            is_check_conf,
+            is_check_src,
+            is_check_dst_lua_zip,
+            fwk,
+            game,
+        };
+        for (std::string_view fixed : kFixed)
             if (key == fixed) return true;
         return false;
     }

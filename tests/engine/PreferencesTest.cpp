@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -211,6 +211,28 @@ TEST_F(PreferencesTest, SaveOfManyKeysIsOneTransaction) {
     Preferences::DeleteKey("first");
     Preferences::Save();
     EXPECT_EQ(ChangeCounter(file()), before + 1);
+}
+
+// The store's table finds every key after deletes in the middle of probe runs, re-sets and growth,
+// in memory and after a save and a fresh open.
+TEST_F(PreferencesTest, ManyKeysSetDeletedAndSetAgainAreAllFound) {
+    auto key = [](int i) { return "bundle_" + std::to_string(i) + ".ab"; };
+    for (int i = 0; i < 3000; ++i) Preferences::SetString(key(i), "v" + std::to_string(i));
+    for (int i = 0; i < 3000; i += 3) Preferences::DeleteKey(key(i));
+    for (int i = 0; i < 3000; i += 9) Preferences::SetString(key(i), "again" + std::to_string(i));
+    auto check = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            SCOPED_TRACE(i);
+            bool gone = i % 3 == 0 && i % 9 != 0;
+            EXPECT_EQ(Preferences::HasKey(key(i)), !gone);
+            std::string expected = gone ? "-" : (i % 9 == 0 ? "again" : "v") + std::to_string(i);
+            ASSERT_EQ(Preferences::GetString(key(i), "-"), expected);
+        }
+    };
+    check();
+    Preferences::Save();
+    Preferences::Close();
+    check();
 }
 
 struct KillCase {

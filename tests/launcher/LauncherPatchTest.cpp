@@ -377,6 +377,59 @@ TEST(LauncherPatchListTest, AListWithOneBadEntryIsRefusedWhole) {
     EXPECT_EQ((*good.entries)[1].name, "a/c");
 }
 
+// The plain lists the server writes take a quick pass of their own; every other text goes to the
+// full JSON parser. Both must read a list alike.
+TEST(LauncherPatchListTest, ListsOutsideThePlainFormReadAsJson) {
+    struct Case {
+        const char* body;  // a package list
+        const char* fault;
+        bool usable;
+        std::string name, md5;
+        int64_t size;
+    } cases[] = {
+        {R"({"a":{"md5":"x","size":1}})", "the plain form", true, "a", "x", 1},
+        {R"({"a\u0062":{"md5":"\u0078","size":1}})", "escapes not decoded", true, "ab", "x", 1},
+        {"\xEF\xBB\xBF{\"a\":{\"md5\":\"x\",\"size\":1}}", "a byte order mark refused", true, "a", "x", 1},
+        {R"({"a":{"md5":"x","size":1e3}})", "an exponent refused", true, "a", "x", 1000},
+        {R"({"a":{"md5":"x","size":2.0}})", "a whole fraction refused", true, "a", "x", 2},
+        {R"({"a":{"md5":"x","size":9223372036854775807}})", "the largest size refused", true, "a", "x",
+         INT64_MAX},
+        {" {\"a\" :\n{ \"size\" : 3 ,\t\"md5\" : \"y\" } }\r\n", "white space or member order", true, "a",
+         "y", 3},
+        {R"({"a":{"extra":[1,-2,{"b":null,"c":[true,false]}],"md5":"x","size":1}})", "nested members", true,
+         "a", "x", 1},
+        {R"({"a":{"md5":"x","md5":5,"size":1,"size":"s"}})", "a second md5 or size read", true, "a", "x", 1},
+        {R"({"d/a":{"md5":"x","size":1}})", "a name with a folder", true, "d/a", "x", 1},
+        {R"({"a":{"md5":5,"md5":"x","size":1}})", "the first md5 not the one read", false, "", "", 0},
+        {R"({"a":{"md5":"x","size":9223372036854775808}})", "a size past the range", false, "", "", 0},
+        {R"({"a":{"md5":"x","size":01}})", "a leading zero", false, "", "", 0},
+        {R"({"a":{"md5":"x","size":1},})", "a trailing comma", false, "", "", 0},
+        {R"({"a":{"md5":"x","size":1}} x)", "text after the list", false, "", "", 0},
+        {"{\"a\":{\"md5\":\"x\ty\",\"size\":1}}", "a control byte in a string", false, "", "", 0},
+        {R"({"a":{"md5":"x","size":1}/*c*/})", "a comment", false, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        auto read = LauncherPatchList::ParsePackageList(c.body, "/tmp/zip");
+        ASSERT_EQ(read.entries.has_value(), c.usable);
+        if (!c.usable) continue;
+        ASSERT_EQ(read.entries->size(), 1u);
+        EXPECT_EQ((*read.entries)[0].name, c.name);
+        EXPECT_EQ((*read.entries)[0].md5, c.md5);
+        EXPECT_EQ((*read.entries)[0].size, c.size);
+    }
+    // The first "res_list" of a bundle list is the list; what comes before it is skipped.
+    auto bundles = LauncherPatchList::ReadBundleList(
+        R"({"updata_res_list":{"z":{"md5":1}},"res_list":{"a":{"md5":"x","size":1},"b":{"md5":"y","size":2}},)"
+        R"("res_list":{"c":{"md5":"z","size":3}}})",
+        "/tmp/ab");
+    ASSERT_TRUE(bundles.listing);
+    ASSERT_EQ(bundles.listing->count(), 2u);
+    EXPECT_EQ(bundles.listing->name(1), "b");
+    EXPECT_EQ(bundles.listing->md5(1), "y");
+    EXPECT_EQ(bundles.listing->size(1), 2);
+}
+
 TEST_F(LauncherPatchTest, AHostileBundleListIsRefusedWithTheRetryDialogAndNothingWritten) {
     Serve("oss/ver/android/ver_v1_0/res_list.json",
           R"({"res_list":{"good":{"md5":"a","size":1},"../lua/fwk/zvfwk.lua":{"md5":"a","size":1}}})");
