@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Application.h"
@@ -20,107 +19,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The values by key, as open addressing over one array of entries: a look-up touches a slot and
-// its entry (a node-based map costs a few more cache misses a key), which counts when a caller
-// looks up one key per bundle of a long list. Entries keep no order.
+// The values by key. Entries keep no order; iteration gives each entry's `key` and `value`.
 class Values {
 public:
     struct Entry {
-        std::string key, value;
-        size_t hash;
+        const std::string& key;
+        const std::string& value;
+    };
+    class Iterator {
+    public:
+        explicit Iterator(std::unordered_map<std::string, std::string>::const_iterator at) : at_(at) {}
+        Entry operator*() const { return {at_->first, at_->second}; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+    private:
+        std::unordered_map<std::string, std::string>::const_iterator at_;
     };
 
     const std::string* Find(const std::string& key) const {
-        size_t slot = Locate(key, Hash(key));
-        return slot == kNone ? nullptr : &entries_[Index(slots_[slot])].value;
+        auto it = map_.find(key);
+        return it == map_.end() ? nullptr : &it->second;
     }
-    void Set(const std::string& key, const std::string& value) {
-        size_t hash = Hash(key);
-        if (size_t slot = Locate(key, hash); slot != kNone) {
-            entries_[Index(slots_[slot])].value = value;
-            return;
-        }
-        if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
-        entries_.push_back({key, value, hash});
-        Place(hash, entries_.size() - 1);
-    }
+    void Set(const std::string& key, const std::string& value) { map_[key] = value; }
     // False when there was no such key.
-    bool Erase(const std::string& key) {
-        size_t slot = Locate(key, Hash(key));
-        if (slot == kNone) return false;
-        size_t index = Index(slots_[slot]);
-        RemoveSlot(slot);
-        if (size_t last = entries_.size() - 1; index != last) {
-            // The last entry takes the place of the erased one.
-            slots_[SlotOf(last)] = Tagged(entries_[last].hash, index);
-            entries_[index] = std::move(entries_[last]);
-        }
-        entries_.pop_back();
-        return true;
-    }
-    void Clear() {
-        entries_.clear();
-        std::fill(slots_.begin(), slots_.end(), kEmpty);
-    }
-    void swap(Values& other) noexcept {
-        entries_.swap(other.entries_);
-        slots_.swap(other.slots_);
-    }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    bool Erase(const std::string& key) { return map_.erase(key) != 0; }
+    void Clear() { map_.clear(); }
+    void swap(Values& other) noexcept { map_.swap(other.map_); }
+    Iterator begin() const { return Iterator(map_.begin()); }
+    Iterator end() const { return Iterator(map_.end()); }
 
 private:
-    // A slot holds the upper half of the key's hash beside the entry's index + 1; 0 is empty.
-    static constexpr uint64_t kEmpty = 0;
-    static constexpr uint64_t kTagBits = 0xffffffff00000000u;
-    static constexpr size_t kNone = SIZE_MAX;
-
-    static size_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
-    static uint64_t Tagged(size_t hash, size_t index) {
-        return (static_cast<uint64_t>(hash) & kTagBits) | static_cast<uint32_t>(index + 1);
-    }
-    static size_t Index(uint64_t slot) { return static_cast<uint32_t>(slot) - size_t{1}; }
-    size_t Mask() const { return slots_.size() - 1; }
-
-    size_t Locate(const std::string& key, size_t hash) const {
-        if (slots_.empty()) return kNone;
-        uint64_t tag = static_cast<uint64_t>(hash) & kTagBits;
-        for (size_t s = hash & Mask();; s = (s + 1) & Mask()) {
-            uint64_t slot = slots_[s];
-            if (slot == kEmpty) return kNone;
-            if ((slot & kTagBits) == tag && entries_[Index(slot)].key == key) return s;
-        }
-    }
-    size_t SlotOf(size_t index) const {
-        for (size_t s = entries_[index].hash & Mask();; s = (s + 1) & Mask())
-            if (slots_[s] != kEmpty && Index(slots_[s]) == index) return s;
-    }
-    void Place(size_t hash, size_t index) {
-        size_t s = hash & Mask();
-        while (slots_[s] != kEmpty) s = (s + 1) & Mask();
-        slots_[s] = Tagged(hash, index);
-    }
-    // Empties a slot and moves later slots of its run back into the hole where their search
-    // would pass it, so that no search stops short.
-    void RemoveSlot(size_t hole) {
-        slots_[hole] = kEmpty;
-        for (size_t s = (hole + 1) & Mask(); slots_[s] != kEmpty; s = (s + 1) & Mask()) {
-            size_t home = entries_[Index(slots_[s])].hash & Mask();
-            if (((s - home) & Mask()) >= ((s - hole) & Mask())) {
-                slots_[hole] = slots_[s];
-                slots_[s] = kEmpty;
-                hole = s;
-            }
-        }
-    }
-    void Grow() {
-        if (entries_.size() >= UINT32_MAX - 1) throw std::length_error("preferences: too many keys");
-        slots_.assign(std::max<size_t>(16, slots_.size() * 2), kEmpty);
-        for (size_t i = 0; i < entries_.size(); ++i) Place(entries_[i].hash, i);
-    }
-
-    std::vector<Entry> entries_;
-    std::vector<uint64_t> slots_;
+    std::unordered_map<std::string, std::string> map_;
 };
 
 // Keys and values are blobs so that every byte, NUL included, comes back unchanged.
