@@ -16,6 +16,8 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptedActivity.h"
 #include "host/MainBehaviour.h"
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     std::string packageDir = "package", dataDir = "data", projectDir = "project", platform = "desktop";
     std::string scene = "boot", activityFile, nativeFile;
     int64_t frames = 0;
-    double seconds = 0;
+    double seconds = 0, mainSeconds = 0;
     bool fast = false, quiet = false, yes = false;
     app.add_option("--package", packageDir, "The app package's streaming-assets folder (read-only content)")
         ->capture_default_str();
@@ -79,6 +81,11 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--frames", frames, "Stop after N frames (0: no bound)")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", seconds, "Stop after S seconds (0: no bound; game time with --fast)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--main-seconds", mainSeconds,
+                   "Stop S seconds after scene \"main\" has started (0: no bound; game time with "
+                   "--fast), so that a run through the launcher ends a set time into the game however "
+                   "long the update took")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fast", fast, "Run frames back to back instead of pacing them in real time");
     app.add_flag("--yes", yes, "Answer OK to every launcher dialog");
@@ -141,6 +148,13 @@ int main(int argc, char** argv) {
         }
         if (quitAsked) Application::Quit();
     });
+    if (mainSeconds > 0)
+        engine.AddPoller([mainSeconds, mainSince = -1.0]() mutable {
+            Scene* active = SceneManager::GetActiveScene();
+            double now = Engine::Get().time();
+            if (mainSince < 0 && active && active->name() == "main") mainSince = now;
+            if (mainSince >= 0 && now - mainSince >= mainSeconds) Application::Quit();
+        });
     engine.LoadFirstScene(scene);
     engine.RunRealtime(seconds, frames, !fast);
     engine.Shutdown();

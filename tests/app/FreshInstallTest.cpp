@@ -59,15 +59,16 @@ protected:
         });
     }
 
-    // From scene "boot", every dialog answered OK, for 10 s of real time (the splash plays for 2).
-    Result Launch(int seconds = 10) {
+    // From scene "boot", every dialog answered OK, until the game has run for a second in "main"
+    // (at most `seconds` of real time; the splash alone plays for 2).
+    Result Launch(int seconds = 60) {
         {
             std::lock_guard lock(mutex);
             requests.clear();
         }
-        return Execute("timeout 60 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") +
+        return Execute("timeout 90 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") +
                        " --data " + (tmp / "data") + " --project " + (tmp / "project") + " --platform " +
-                       GetParam() + " --yes --seconds " + std::to_string(seconds));
+                       GetParam() + " --yes --main-seconds 1 --seconds " + std::to_string(seconds));
     }
     std::vector<std::string> Requests() {
         std::lock_guard lock(mutex);
@@ -177,7 +178,7 @@ TEST_P(FreshInstallTest, ServerFaultsAreRetriedThroughTheirDialogsAndTheRunEndsI
         }
         return r;
     });
-    Result run = Launch(14);
+    Result run = Launch();
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[game] version 2: two coins a step"), std::string::npos) << run.output;
     EXPECT_EQ(server.RequestCount("/online_param"), 2);
@@ -216,7 +217,7 @@ TEST_P(FreshInstallTest, RepairModeFromTheRunningGameFetchesTheCodeAgainAndAsksF
         return r;
     });
 
-    Result run = Launch(16);
+    Result run = Launch();
     EXPECT_EQ(run.status, 0) << run.output;
     size_t repair = run.output.find("[game] repair");
     size_t restart = run.output.find("[dialog] 提示\n请重启游戏!");
