@@ -59,16 +59,17 @@ protected:
         });
     }
 
-    // From scene "boot", every dialog answered OK, until the game has run for a second in "main"
-    // (at most `seconds` of real time; the splash alone plays for 2).
-    Result Launch(int seconds = 60) {
+    // From scene "boot", every dialog answered OK, until the game has run for `mainSeconds` in
+    // "main" (0: until the player quits by itself), at most `seconds` of real time.
+    Result Launch(int mainSeconds = 1, int seconds = 60) {
         {
             std::lock_guard lock(mutex);
             requests.clear();
         }
         return Execute("timeout 90 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") +
                        " --data " + (tmp / "data") + " --project " + (tmp / "project") + " --platform " +
-                       GetParam() + " --yes --main-seconds 1 --seconds " + std::to_string(seconds));
+                       GetParam() + " --yes --main-seconds " + std::to_string(mainSeconds) + " --seconds " +
+                       std::to_string(seconds));
     }
     std::vector<std::string> Requests() {
         std::lock_guard lock(mutex);
@@ -217,7 +218,7 @@ TEST_P(FreshInstallTest, RepairModeFromTheRunningGameFetchesTheCodeAgainAndAsksF
         return r;
     });
 
-    Result run = Launch();
+    Result run = Launch(0);  // the restart dialog's OK quits
     EXPECT_EQ(run.status, 0) << run.output;
     size_t repair = run.output.find("[game] repair");
     size_t restart = run.output.find("[dialog] 提示\n请重启游戏!");
