@@ -99,52 +99,39 @@ protected:
 
         fs::create_directories(tmp / "nginx/logs");
         std::string n = tmp / "nginx";
-        VornTest::WriteFile(n + "/nginx.conf",
-                            "daemon off;\n"
-                            "master_process off;\n"
-                            "pid " +
-                                n +
-                                "/nginx.pid;\n"
-                                "error_log " +
-                                n +
-                                "/error.log;\n"
-                                "events { worker_connections 64; }\n"
-                                "http {\n"
-                                "  access_log " +
-                                n +
-                                "/access.log;\n"
-                                "  client_body_temp_path " +
-                                n +
-                                "/body;\n"
-                                "  proxy_temp_path " +
-                                n +
-                                "/proxy;\n"
-                                "  fastcgi_temp_path " +
-                                n +
-                                "/fastcgi;\n"
-                                "  uwsgi_temp_path " +
-                                n +
-                                "/uwsgi;\n"
-                                "  scgi_temp_path " +
-                                n +
-                                "/scgi;\n"
-                                "  default_type application/octet-stream;\n"
-                                "  types { application/json json; application/zip zip; }\n"
-                                "  server {\n"
-                                "    listen 127.0.0.1:" +
-                                std::to_string(port) +
-                                ";\n"
-                                "    root " +
-                                served.str() +
-                                ";\n"
-                                "    location = /online_param {\n"
-                                "      default_type application/json;\n"
-                                "      error_page 405 =200 $uri;\n"
-                                "    }\n"
-                                "  }\n"
-                                "}\n");
-        std::string prefix = n + "/", conf = n + "/nginx.conf", log = n + "/error.log";
-        const char* argv[] = {kNginx, "-p", prefix.c_str(), "-c", conf.c_str(), "-e", log.c_str(), nullptr};
+        // Everything nginx writes stays in the test's folder; one process, in the foreground.
+        std::string conf = R"(daemon off;
+master_process off;
+pid @N/nginx.pid;
+error_log @N/error.log;
+events { worker_connections 64; }
+http {
+  access_log @N/access.log;
+  client_body_temp_path @N/body;
+  proxy_temp_path @N/proxy;
+  fastcgi_temp_path @N/fastcgi;
+  uwsgi_temp_path @N/uwsgi;
+  scgi_temp_path @N/scgi;
+  default_type application/octet-stream;
+  types { application/json json; application/zip zip; }
+  server {
+    listen 127.0.0.1:@PORT;
+    root @ROOT;
+    location = /online_param {
+      default_type application/json;
+      error_page 405 =200 $uri;
+    }
+  }
+}
+)";
+        for (auto [key, value] : {std::pair<std::string, std::string>{"@N", n},
+                                  {"@PORT", std::to_string(port)},
+                                  {"@ROOT", served.str()}})
+            for (size_t at; (at = conf.find(key)) != std::string::npos;) conf.replace(at, key.size(), value);
+        VornTest::WriteFile(n + "/nginx.conf", conf);
+        std::string prefix = n + "/", confFile = n + "/nginx.conf", log = n + "/error.log";
+        const char* argv[] = {kNginx,           "-p", prefix.c_str(), "-c",
+                              confFile.c_str(), "-e", log.c_str(),    nullptr};
         ASSERT_EQ(posix_spawn(&pid, kNginx, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!Accepts(port) && std::chrono::steady_clock::now() < end)
