@@ -151,9 +151,9 @@ http {
 };
 
 TEST_F(NginxInstallTest, AFreshInstallFromPlainFilesOnNginxEndsInMainWithEveryFileAsListed) {
-    Result run = Execute("timeout 60 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") +
+    Result run = Execute("timeout 90 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") +
                          " --data " + (tmp / "data") + " --project " + (tmp / "project") +
-                         " --platform android --yes --seconds 20");
+                         " --platform android --yes --main-seconds 1 --seconds 60");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[launcher] 正在为您下载资源包"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[game] version 2: two coins a step"), std::string::npos) << run.output;

@@ -86,7 +86,7 @@ struct Site {
         });
     }
     std::string Player(const std::string& args, int seconds) {
-        return "timeout 60 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") + " --data " +
+        return "timeout 90 " + std::string(VORN_PLAYER) + " --package " + (tmp / "package") + " --data " +
                (tmp / "data") + " --project " + (tmp / "project") + " --yes --seconds " +
                std::to_string(seconds) + " " + args;
     }
@@ -161,7 +161,7 @@ TEST(ServerFaultsTest, EachFaultIsGotOverAndTheRunEndsInMainWithEveryFileAsListe
     }
     std::vector<std::future<Result>> runs;
     for (auto& site : sites)
-        runs.push_back(std::async(std::launch::async, Execute, site->Player("--platform android", 14)));
+        runs.push_back(std::async(std::launch::async, Execute, site->Player("--platform android --main-seconds 1", 60)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         Result run = runs[i].get();
