@@ -24,6 +24,12 @@ public:
     explicit LauncherConsole(bool autoYes) : autoYes_(autoYes), terminal_(isatty(STDOUT_FILENO) == 1) {}
 
     void Poll() {
+        if (!view_ && progressLineOpen_) {
+            // The launcher scene has gone: its last progress stays on its own line.
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+            progressLineOpen_ = false;
+        }
         if (!view_) {
             // Only the launcher scene has a view; other scenes are not searched every frame.
             Scene* scene = SceneManager::GetActiveScene();
