@@ -13,7 +13,15 @@ namespace VornEngine::Lua {
 
 void BindText(lua_State* L) {
     Class<Sprite>(L, "VornEngine.Sprite")
-        .constructor<std::string, int, int>()
+        // By its fields: a sprite is an aggregate, which clang cannot build from parentheses.
+        .function("New",
+                  [](std::string name, int width, int height) {
+                      auto sprite = std::make_shared<Sprite>();
+                      sprite->name = std::move(name);
+                      sprite->width = width;
+                      sprite->height = height;
+                      return sprite;
+                  })
         .field("name", &Sprite::name)
         .field("width", &Sprite::width)
         .field("height", &Sprite::height);
