@@ -100,11 +100,6 @@ private:
     std::string buffer_, output_;
 };
 
-std::string Md5File(const std::string& path) {
-    auto md5 = VornEngine::Digest::Md5File(path);
-    return md5 ? VornEngine::Digest::ToHex(*md5) : std::string();
-}
-
 int Execute(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
@@ -175,12 +170,14 @@ protected:
             VornEngine::Json::Parse(VornTest::ReadFile(served / "ver/android/ver_v2_0/res_list.json"));
         ASSERT_TRUE(list && list->Find("res_list"));
         for (const auto& [name, entry] : list->Find("res_list")->members())
-            EXPECT_EQ(Md5File(tmp / (data + "/ver_data/ab/" + name)), entry.Find("md5")->ToText())
+            EXPECT_EQ(VornTest::Md5FileHex(tmp / (data + "/ver_data/ab/" + name)),
+                      entry.Find("md5")->ToText())
                 << what << ": " << name;
         for (const auto& e : fs::recursive_directory_iterator(tmp / "expected_lua")) {
             if (!e.is_regular_file()) continue;
             std::string rel = fs::relative(e.path(), tmp / "expected_lua").string();
-            EXPECT_EQ(Md5File(tmp / (data + "/lua/" + rel)), Md5File(e.path().string()))
+            EXPECT_EQ(VornTest::Md5FileHex(tmp / (data + "/lua/" + rel)),
+                      VornTest::Md5FileHex(e.path().string()))
                 << what << ": " << rel;
         }
         VornEngine::Application::SetWritableDataPath(tmp / data);

@@ -26,11 +26,6 @@ using VornEngine::JsonValue;
 using VornTest::Execute;
 using VornTest::Result;
 
-std::string Md5File(const std::string& path) {
-    auto md5 = VornEngine::Digest::Md5File(path);
-    return md5 ? VornEngine::Digest::ToHex(*md5) : std::string();
-}
-
 class FreshInstallTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -110,7 +105,8 @@ TEST_P(FreshInstallTest, AFreshInstallUpdatesToVersionTwoAndASecondLaunchOnlyAsk
     int bundles = 0;
     for (const auto& [name, entry] : list->Find("res_list")->members()) {
         ++bundles;
-        EXPECT_EQ(Md5File(tmp / ("data/ver_data/ab/" + name)), entry.Find("md5")->ToText()) << name;
+        EXPECT_EQ(VornTest::Md5FileHex(tmp / ("data/ver_data/ab/" + name)), entry.Find("md5")->ToText())
+            << name;
     }
     EXPECT_GE(bundles, 4);
     // The Lua tree is version 2's, file for file.
@@ -119,7 +115,8 @@ TEST_P(FreshInstallTest, AFreshInstallUpdatesToVersionTwoAndASecondLaunchOnlyAsk
         if (!e.is_regular_file()) continue;
         ++sources;
         std::string rel = fs::relative(e.path(), tmp / "expected_lua").string();
-        EXPECT_EQ(Md5File(tmp / ("data/lua/" + rel)), Md5File(e.path().string())) << rel;
+        EXPECT_EQ(VornTest::Md5FileHex(tmp / ("data/lua/" + rel)), VornTest::Md5FileHex(e.path().string()))
+            << rel;
     }
     EXPECT_EQ(sources, 3);
 
@@ -184,7 +181,7 @@ TEST_P(FreshInstallTest, ServerFaultsAreRetriedThroughTheirDialogsAndTheRunEndsI
     EXPECT_NE(run.output.find("[game] version 2: two coins a step"), std::string::npos) << run.output;
     EXPECT_EQ(server.RequestCount("/online_param"), 2);
     EXPECT_EQ(server.RequestCount(bundle), 3);
-    EXPECT_EQ(Md5File(tmp / ("data/ver_data/ab" + bundle.substr(bundle.rfind("/ab/") + 3))),
+    EXPECT_EQ(VornTest::Md5FileHex(tmp / ("data/ver_data/ab" + bundle.substr(bundle.rfind("/ab/") + 3))),
               VornEngine::Digest::ToHex(VornEngine::Digest::Md5(bytes)));
 }
 

@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +20,7 @@
 
 #include "engine/Digest.h"
 #include "engine/Json.h"
+#include "tests/testkit/Subprocess.h"
 #include "tests/testkit/TempFolder.h"
 
 extern char** environ;
@@ -30,27 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using VornEngine::JsonValue;
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result Execute(const std::string& command) {
-    Result run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Md5File(const std::string& path) {
-    auto md5 = VornEngine::Digest::Md5File(path);
-    return md5 ? VornEngine::Digest::ToHex(*md5) : std::string("<missing>");
-}
+using VornTest::Execute;
+using VornTest::Result;
 
 // A loopback port that was free a moment ago.
 int FreePort() {
@@ -164,7 +145,8 @@ TEST_F(NginxInstallTest, AFreshInstallFromPlainFilesOnNginxEndsInMainWithEveryFi
     int bundles = 0;
     for (const auto& [name, entry] : list->Find("res_list")->members()) {
         ++bundles;
-        EXPECT_EQ(Md5File(tmp / ("data/ver_data/ab/" + name)), entry.Find("md5")->ToText()) << name;
+        EXPECT_EQ(VornTest::Md5FileHex(tmp / ("data/ver_data/ab/" + name)), entry.Find("md5")->ToText())
+            << name;
     }
     EXPECT_GE(bundles, 4);
     int sources = 0;
@@ -172,7 +154,8 @@ TEST_F(NginxInstallTest, AFreshInstallFromPlainFilesOnNginxEndsInMainWithEveryFi
         if (!e.is_regular_file()) continue;
         ++sources;
         std::string rel = fs::relative(e.path(), tmp / "expected_lua").string();
-        EXPECT_EQ(Md5File(tmp / ("data/lua/" + rel)), Md5File(e.path().string())) << rel;
+        EXPECT_EQ(VornTest::Md5FileHex(tmp / ("data/lua/" + rel)), VornTest::Md5FileHex(e.path().string()))
+            << rel;
     }
     EXPECT_EQ(sources, 3);
     // The online answer was asked for with POST and answered from the file.

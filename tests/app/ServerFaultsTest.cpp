@@ -5,7 +5,6 @@
 // address and quits. The runs of a table go side by side, each with its own folders and server.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "engine/Digest.h"
 #include "engine/Json.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/Subprocess.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -25,27 +25,9 @@ namespace fs = std::filesystem;
 using VornEngine::JsonValue;
 using VornServe::FileServer;
 
-struct Result {
-    int status;
-    std::string output;
-};
+using VornTest::Execute;
+using VornTest::Result;
 
-Result Execute(const std::string& command) {
-    Result run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Md5File(const std::string& path) {
-    auto md5 = VornEngine::Digest::Md5File(path);
-    return md5 ? VornEngine::Digest::ToHex(*md5) : std::string("<missing>");
-}
 std::string Md5(const std::string& bytes) {
     return VornEngine::Digest::ToHex(VornEngine::Digest::Md5(bytes));
 }
@@ -104,7 +86,8 @@ void ExpectInstalled(Site& site) {
     int bundles = 0;
     for (const auto& [name, entry] : list->Find("res_list")->members()) {
         ++bundles;
-        EXPECT_EQ(Md5File(site.tmp / ("data/ver_data/ab/" + name)), entry.Find("md5")->ToText()) << name;
+        EXPECT_EQ(VornTest::Md5FileHex(site.tmp / ("data/ver_data/ab/" + name)), entry.Find("md5")->ToText())
+            << name;
     }
     EXPECT_GE(bundles, 4);
     int sources = 0;
@@ -112,7 +95,9 @@ void ExpectInstalled(Site& site) {
         if (!e.is_regular_file()) continue;
         ++sources;
         std::string rel = fs::relative(e.path(), site.tmp / "expected_lua").string();
-        EXPECT_EQ(Md5File(site.tmp / ("data/lua/" + rel)), Md5File(e.path().string())) << rel;
+        EXPECT_EQ(VornTest::Md5FileHex(site.tmp / ("data/lua/" + rel)),
+                  VornTest::Md5FileHex(e.path().string()))
+            << rel;
     }
     EXPECT_EQ(sources, 3);
 }
@@ -161,7 +146,8 @@ TEST(ServerFaultsTest, EachFaultIsGotOverAndTheRunEndsInMainWithEveryFileAsListe
     }
     std::vector<std::future<Result>> runs;
     for (auto& site : sites)
-        runs.push_back(std::async(std::launch::async, Execute, site->Player("--platform android --main-seconds 1", 60)));
+        runs.push_back(
+            std::async(std::launch::async, Execute, site->Player("--platform android --main-seconds 1", 60)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         Result run = runs[i].get();
@@ -206,7 +192,7 @@ TEST(ServerFaultsTest, ADiscardedPackageOnAndroidInstallsTheNewApkOrOpensTheUpda
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("[vorn] init: root="), std::string::npos) << "main never starts";
         if (std::string(cases[i].downType) == "0") {
-            EXPECT_EQ(Md5File(s.tmp / "data/apk/2.apk"), Md5(apk));
+            EXPECT_EQ(VornTest::Md5FileHex(s.tmp / "data/apk/2.apk"), Md5(apk));
             EXPECT_NE(run.output.find("activity call: InstallApk(1 arguments)"), std::string::npos)
                 << run.output;
             EXPECT_NE(run.output.find("apk保存地址" + (s.tmp / "data/apk")), std::string::npos) << run.output;

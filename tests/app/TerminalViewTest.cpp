@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -15,28 +14,15 @@
 
 #include "engine/Digest.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/Subprocess.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result Execute(const std::string& command) {
-    Result run{-1, ""};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using VornTest::Execute;
+using VornTest::Result;
 
 std::string Quote(const std::string& text) {
     std::string q = "'";

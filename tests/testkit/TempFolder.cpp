@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/Digest.h"
+
 namespace VornTest {
 
 TempFolder::TempFolder() {
@@ -49,6 +51,11 @@ std::string RandomBytes(size_t n, unsigned seed) {
     std::string s(n, '\0');
     for (auto& c : s) c = static_cast<char>(gen());
     return s;
+}
+
+std::string Md5FileHex(const std::string& path) {
+    auto md5 = VornEngine::Digest::Md5File(path);
+    return md5 ? VornEngine::Digest::ToHex(*md5) : std::string("<missing>");
 }
 
 }  // namespace VornTest
