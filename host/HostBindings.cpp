@@ -17,6 +17,7 @@ void RegisterHostBindings(lua_State* L) {
     BindLoadLuaString(L);
     BindGameObjectSeek(L);
     BindUILink(L);
+    BindGenConfig(L);
     Fwk::Util::BindDownloader(L);
 }
 

@@ -11,6 +11,7 @@ void RegisterHostBindings(lua_State* L);
 void BindCore(lua_State* L);                  // Core
 void BindDestroyEvent(lua_State* L);          // DestroyEvent
 void BindExtension(lua_State* L);             // Extension
+void BindGenConfig(lua_State* L);             // Qel.GenConfig
 void BindGameObjectSeek(lua_State* L);        // GameObjectSeek and its GameObjectBind records
 void BindLoadLuaString(lua_State* L);         // LoadLuaString
 void BindLua(lua_State* L);                   // Lua.AddComponent

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/EngineCallback.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -40,6 +41,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindWidgets(L);
     BindUiLayer(L);
     BindText(L);
+    BindBaseLibrary(L);
 }
 
 void BindEngine(lua_State* L) {
@@ -104,7 +106,32 @@ void BindEngine(lua_State* L) {
         .property("enabled", &Component::enabled, &Component::SetEnabled);
 
     Enum(L, "VornEngine.HttpRequestState", kHttpRequestStateNames);
+    Enum<HttpMethod>(L, "VornEngine.HttpMethod", {{"Get", HttpMethod::Get}, {"Post", HttpMethod::Post}});
     Class<HttpRequest>(L, "VornEngine.HttpRequest")
+        // fn(request, response) once at the end, whatever the end; the response is a copy, or nil
+        // when none arrived. An error it raises is logged.
+        .function("Create",
+                  [](HttpMethod method, std::string url, LuaFunction f) {
+                      HttpRequest::FinishedHandler onFinished;
+                      if (f)
+                          onFinished = [f](HttpRequest& request, HttpResponse* response) {
+                              EngineCallback::Run([&] {
+                                  f.Call(request.shared_from_this(),
+                                         response ? std::make_shared<HttpResponse>(*response) : nullptr);
+                              });
+                          };
+                      return HttpRequest::Create(method, std::move(url), std::move(onFinished));
+                  })
+        .property("method", [](HttpRequest* r) { return Self(r)->method; })
+        .property(
+            "rawData", [](HttpRequest* r) { return Self(r)->rawData; },
+            [](HttpRequest* r, std::string data) { Self(r)->rawData = std::move(data); })
+        .property(
+            "timeout", [](HttpRequest* r) { return Self(r)->timeout; },
+            [](HttpRequest* r, double seconds) { Self(r)->timeout = seconds; })
+        .method("SetHeader",
+                [](HttpRequest* r, std::string name, std::string value) { Self(r)->SetHeader(name, value); })
+        .method("Send", [](HttpRequest* r) { Self(r)->Send(); })
         .property("state", [](HttpRequest* r) { return static_cast<int>(Self(r)->state()); })
         .property("stateName",
                   [](HttpRequest* r) { return std::string(HttpRequestStateName(Self(r)->state())); })

@@ -21,5 +21,8 @@ void BindWidgets(lua_State* L);  // VornEngine.UI.* and the video player
 void BindUiLayer(lua_State* L);
 // Fonts by name and the text widget's layout settings, preferred sizes and mesh.
 void BindText(lua_State* L);
+// Vorn.*: the root object's helpers, addresses, integer lists, one-string callbacks, dates; and
+// the behaviour bases VornEngine.Behaviour and VornEngine.ScriptBehaviour.
+void BindBaseLibrary(lua_State* L);
 
 }  // namespace VornEngine::Lua

@@ -13,6 +13,7 @@
 #include "engine/lua/ComponentFactory.h"
 #include "engine/lua/LuaClassTable.h"
 #include "engine/lua/LuaFunctionBinding.h"
+#include "engine/lua/LuaSurface.h"
 
 namespace VornEngine::Lua {
 
@@ -31,6 +32,7 @@ public:
             ComponentFactory::Register(
                 info.name, [](SceneObject* o) -> Component* { return o->GetComponent<T>(); },
                 [](SceneObject* o) -> Component* { return o->AddComponent<T>(); });
+        RecordBoundClass(L_, &info);
         PushClassMetatable(L_, &info);
         lua_pushstring(L_, info.name.c_str());
         lua_setfield(L_, -2, "__name");
@@ -139,6 +141,7 @@ private:
 template <class E = int>
 void Enum(lua_State* L, const std::string& dottedName,
           std::initializer_list<std::pair<const char*, E>> members) {
+    RecordBoundEnum(L, dottedName);
     PushClassTable(L, dottedName);
     for (auto& [name, value] : members) {
         lua_pushstring(L, name);
@@ -151,6 +154,7 @@ void Enum(lua_State* L, const std::string& dottedName,
 // An enumeration from its table of names (engine/EnumNames.h), so that its names are written once.
 template <class E, size_t N>
 void Enum(lua_State* L, const std::string& dottedName, const EnumName<E> (&table)[N]) {
+    RecordBoundEnum(L, dottedName);
     PushClassTable(L, dottedName);
     for (const auto& entry : table) {
         lua_pushstring(L, entry.name);

@@ -10,6 +10,7 @@
 
 #include "engine/Bounds.h"
 #include "engine/Color.h"
+#include "engine/DateTime.h"
 #include "engine/Quaternion.h"
 #include "engine/Ray.h"
 #include "engine/Rect.h"
@@ -42,6 +43,8 @@ template <>
 struct IsValueType<Ray> : std::true_type {};
 template <>
 struct IsValueType<Ray2D> : std::true_type {};
+template <>
+struct IsValueType<DateTime> : std::true_type {};
 
 // Registered on first use, so that the error messages can name a value's type.
 ValueTypeInfo* RegisterValueType(ValueTypeInfo* info);

@@ -18,6 +18,7 @@
 
 #include "engine/lua/LuaClassTable.h"
 #include "engine/lua/LuaFunctionBinding.h"
+#include "engine/lua/LuaSurface.h"
 #include "engine/lua/LuaValue.h"
 
 namespace VornEngine::Lua {
@@ -29,6 +30,7 @@ public:
     ValueClass(lua_State* L, std::string dottedName, std::string (*toString)(const T&)) : L_(L) {
         ValueTypeInfo* info = ValueInfoOf<T>();
         info->name = std::move(dottedName);
+        RecordBoundValueType(L_, info);
         PushValueMetatable(L_, info);
         lua_pushstring(L_, info->name.c_str());
         lua_setfield(L_, -2, "__name");

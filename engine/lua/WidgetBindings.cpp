@@ -24,7 +24,23 @@ void BindWidgets(lua_State* L) {
         .property("frameCount", [](VideoPlayer* v) { return static_cast<int64_t>(Self(v)->frameCount); })
         .property("isPlaying", [](VideoPlayer* v) { return Self(v)->isPlaying; })
         .method("Play", &VideoPlayer::Play)
-        .method("Stop", &VideoPlayer::Stop);
+        .method("Stop", &VideoPlayer::Stop)
+        // fn(player); each Add returns an id for the Remove of the same event.
+        .method("AddPrepareCompleted",
+                [](VideoPlayer* v, VideoPlayer::EventHandler fn) {
+                    return fn ? Self(v)->prepareCompleted.Subscribe(std::move(fn)) : 0;
+                })
+        .method("RemovePrepareCompleted", [](VideoPlayer* v, int id) { Self(v)->prepareCompleted.Unsubscribe(id); })
+        .method("AddStarted",
+                [](VideoPlayer* v, VideoPlayer::EventHandler fn) {
+                    return fn ? Self(v)->started.Subscribe(std::move(fn)) : 0;
+                })
+        .method("RemoveStarted", [](VideoPlayer* v, int id) { Self(v)->started.Unsubscribe(id); })
+        .method("AddLoopPointReached",
+                [](VideoPlayer* v, VideoPlayer::EventHandler fn) {
+                    return fn ? Self(v)->loopPointReached.Subscribe(std::move(fn)) : 0;
+                })
+        .method("RemoveLoopPointReached", [](VideoPlayer* v, int id) { Self(v)->loopPointReached.Unsubscribe(id); });
 }
 
 }  // namespace VornEngine::Lua
