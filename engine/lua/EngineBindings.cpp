@@ -42,6 +42,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindUiLayer(L);
     BindText(L);
     BindBaseLibrary(L);
+    BindRender(L);
 }
 
 void BindEngine(lua_State* L) {

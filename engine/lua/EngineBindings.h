@@ -24,5 +24,7 @@ void BindText(lua_State* L);
 // Vorn.*: the root object's helpers, addresses, integer lists, one-string callbacks, dates; and
 // the behaviour bases VornEngine.Behaviour and VornEngine.ScriptBehaviour.
 void BindBaseLibrary(lua_State* L);
+// Shaders, materials, property blocks, meshes, renderers and cameras.
+void BindRender(lua_State* L);
 
 }  // namespace VornEngine::Lua
