@@ -23,5 +23,7 @@ void BindUiLayer(lua_State* L);
 void BindText(lua_State* L);
 // Shaders, materials, property blocks, meshes, renderers and cameras.
 void BindRender(lua_State* L);
+// The skeletal stand-in: the skeleton player, its track entries and events, the skinned mesh renderer.
+void BindSkeleton(lua_State* L);
 
 }  // namespace VornEngine::Lua
