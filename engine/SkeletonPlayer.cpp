@@ -17,7 +17,15 @@ void SkeletonPlayer::Awake() {
     if (!filter) filter = o->AddComponent<MeshFilter>();
     filter->mesh = mesh_;
     if (!o->GetComponent<MeshRenderer>()) o->AddComponent<MeshRenderer>();
-    if (skeleton_) ApplyMaterial();
+    if (skeleton_) Rebuild();
+}
+
+void SkeletonPlayer::CopyFrom(const Component& source, const CloneMap& map) {
+    Component::CopyFrom(source, map);
+    auto& from = static_cast<const SkeletonPlayer&>(source);
+    skeletonDataName = from.skeletonDataName;
+    customMaterialOverride = from.customMaterialOverride;
+    if (from.skeleton_) skeleton_ = std::make_unique<Skeleton>(from.skeleton_->sharedData());
 }
 
 void SkeletonPlayer::Initialize(std::shared_ptr<const SkeletonData> data) {

@@ -48,6 +48,8 @@ public:
 
 protected:
     void Awake() override;
+    // A copy shows the same data in its setup pose, with the same overrides.
+    void CopyFrom(const Component& source, const CloneMap& map) override;
     void Update() override;
     void LateUpdate() override;
 

@@ -63,6 +63,9 @@ public:
     }
     // Raises Start of the entries set since the last Update.
     void Update() {
+        bool waiting = false;
+        for (auto& [index, entry] : tracks_) waiting = waiting || !entry->started;
+        if (!waiting) return;
         auto tracks = tracks_;  // a subscriber may set a track
         for (auto& [index, entry] : tracks) {
             if (entry->started) continue;

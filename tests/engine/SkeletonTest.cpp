@@ -273,6 +273,25 @@ TEST_F(SkeletonTest, ThePlayerRebuildsItsMeshEveryFrameAndDrawsTheOverride) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SkeletonTest, ACopiedPlayerHasASkeletonAndAMeshOfItsOwn) {
+    SceneObject* o = SceneObject::Create("hero");
+    auto* player = o->AddComponent<SkeletonPlayer>();
+    player->Initialize(f.data);
+    player->skeleton()->FindBone("root")->x = 100;
+    Engine::Get().Step(0.125f);
+    SceneObject* copy = SceneObject::Clone(o, nullptr);
+    auto* copied = copy->GetComponent<SkeletonPlayer>();
+    ASSERT_TRUE(copied->valid());
+    EXPECT_NE(copied->skeleton(), player->skeleton());
+    EXPECT_NE(copied->mesh(), player->mesh());
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->mesh, copied->mesh())
+        << "the copy's filter holds the copy's mesh";
+    ASSERT_EQ(copied->mesh()->vertices.size(), 8u);
+    EXPECT_NEAR(copied->mesh()->vertices[0].x, -8, 1e-4) << "in the setup pose";
+    EXPECT_NEAR(player->mesh()->vertices[0].x, 92, 1e-4);
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->sharedMaterial(), f.bodyMaterial);
+}
+
 TEST_F(SkeletonTest, ASkinnedMeshRendererBakesACopyOfItsMesh) {
     SceneObject* o = SceneObject::Create("skin");
     auto* r = o->AddComponent<SkinnedMeshRenderer>();
