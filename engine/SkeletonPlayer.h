@@ -1,65 +1,65 @@
 #pragma once
-// The stand-in for the skeletal-animation runtime: an animation state with tracks, each
-// playing one named animation once or looping, and a completion event raised when a track's
-// animation reaches its end. Nothing is drawn; the player and the tests drive the ends with
-// CompleteTrack.
+// The skeleton renderer and animation of the skeletal stand-in, on one object. Initialize makes
+// a skeleton from shared data; while it has one the player is valid. Every LateUpdate it works
+// out the pose and rebuilds its mesh from it in place (the same Mesh object, storage reused), the
+// mesh that the object's MeshFilter holds and its MeshRenderer draws; both are added on Awake
+// when the object lacks them. The renderer draws with the page material of the first attachment
+// drawn, or the override that `customMaterialOverride` names for it (set only when it changes,
+// so a material instance the renderer made stays until the drawn material changes). Track
+// entries raise Start in the player's Update. Main thread only.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonTrackState.h"
 
 namespace VornEngine {
 
-struct SkeletonTrack {
-    int trackIndex = 0;
-    std::string animationName;
-    bool loop = false;
-    int completions = 0;
-};
-
-class SkeletonTrackState {
-public:
-    Event<SkeletonTrack&> Complete;
-
-    // Replaces what plays on `track`.
-    SkeletonTrack& SetAnimation(int track, std::string animationName, bool loop) {
-        auto entry = std::make_shared<SkeletonTrack>();
-        entry->trackIndex = track;
-        entry->animationName = std::move(animationName);
-        entry->loop = loop;
-        tracks_[track] = entry;
-        ++setCount_;
-        return *entry;
-    }
-    // What plays on `track`, or nullptr.
-    SkeletonTrack* GetCurrent(int track) const {
-        auto it = tracks_.find(track);
-        return it == tracks_.end() ? nullptr : it->second.get();
-    }
-    // The animation on `track` reached its end: raises Complete.
-    void CompleteTrack(int track) {
-        auto it = tracks_.find(track);
-        if (it == tracks_.end()) return;
-        std::shared_ptr<SkeletonTrack> entry = it->second;  // a subscriber may replace the track
-        ++entry->completions;
-        Complete.Raise(*entry);
-    }
-    int setCount() const { return setCount_; }
-
-private:
-    std::map<int, std::shared_ptr<SkeletonTrack>> tracks_;
-    int setCount_ = 0;
-};
+class Material;
+class MeshFilter;
+class MeshRenderer;
+struct Mesh;
 
 class SkeletonPlayer : public Component {
 public:
+    SkeletonPlayer();
+    ~SkeletonPlayer() override;
+
     std::string skeletonDataName;
+    // Materials drawn in place of the atlas's own: original -> replacement.
+    std::map<std::shared_ptr<Material>, std::shared_ptr<Material>> customMaterialOverride;
+
+    // A skeleton in the setup pose of `data` (nullptr: none), its mesh built at once.
+    void Initialize(std::shared_ptr<const SkeletonData> data);
+    bool valid() const { return skeleton_ != nullptr; }
+    Skeleton* skeleton() const { return skeleton_.get(); }
+    // The data of the skeleton, or nullptr.
+    const SkeletonData* skeletonData() const { return skeleton_ ? &skeleton_->data() : nullptr; }
     SkeletonTrackState& animationState() { return state_; }
 
+    // The mesh of the last pose built (empty while invalid).
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    // Works out the pose and rebuilds the mesh now (LateUpdate does it every frame).
+    void Rebuild();
+    // The atlas material that the drawn mesh shows (nullptr: none), before any override.
+    std::shared_ptr<Material> drawnMaterial() const;
+
+protected:
+    void Awake() override;
+    // A copy shows the same data in its setup pose, with the same overrides.
+    void CopyFrom(const Component& source, const CloneMap& map) override;
+    void Update() override;
+    void LateUpdate() override;
+
 private:
+    void ApplyMaterial();
+
+    std::unique_ptr<Skeleton> skeleton_;
     SkeletonTrackState state_;
+    std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<Material> applied_;  // what the renderer was last given
 };
 
 }  // namespace VornEngine

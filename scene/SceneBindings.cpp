@@ -4,4 +4,7 @@ void RegisterSceneBindings(lua_State* L) {
     BindcommandParam(L);
     BindTransformCtrl(L);
     BindVornEngineObjectExtention(L);
+    BindSpineSlotCtrl(L);
+    BindSpineGhostGenerate(L);
+    BindSpineGhost(L);
 }

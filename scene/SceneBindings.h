@@ -9,3 +9,6 @@ void RegisterSceneBindings(lua_State* L);
 void BindcommandParam(lua_State* L);               // commandParam
 void BindTransformCtrl(lua_State* L);              // TransformCtrl, MoveState, SpecialMoveState
 void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
+void BindSpineSlotCtrl(lua_State* L);              // SpineSlotCtrl, SpineSlotCtrl.SlotRegionPair
+void BindSpineGhostGenerate(lua_State* L);         // Qel.UI.SpineGhostGenerate
+void BindSpineGhost(lua_State* L);                 // Qel.UI.SpineGhost

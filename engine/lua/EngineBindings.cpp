@@ -43,6 +43,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindText(L);
     BindBaseLibrary(L);
     BindRender(L);
+    BindSkeleton(L);
 }
 
 void BindEngine(lua_State* L) {

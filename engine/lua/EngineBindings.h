@@ -26,5 +26,7 @@ void BindText(lua_State* L);
 void BindBaseLibrary(lua_State* L);
 // Shaders, materials, property blocks, meshes, renderers and cameras.
 void BindRender(lua_State* L);
+// The skeletal stand-in: the skeleton player, its track entries and events, the skinned mesh renderer.
+void BindSkeleton(lua_State* L);
 
 }  // namespace VornEngine::Lua

@@ -1,0 +1,27 @@
+#pragma once
+// A renderer that holds the mesh it draws, `sharedMesh`, shared with whoever set it. Headless:
+// the mesh is drawn as it stands (no bone weights deform it). BakeMesh copies it as drawn now.
+// Main thread only.
+#include <memory>
+
+#include "engine/CloneMap.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
+
+namespace VornEngine {
+
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+
+    // Replaces `out` with a copy of the mesh (empty without one).
+    void BakeMesh(Mesh& out) const { out = sharedMesh ? *sharedMesh : Mesh(); }
+
+protected:
+    void CopyFrom(const Component& source, const CloneMap& map) override {
+        Renderer::CopyFrom(source, map);
+        sharedMesh = static_cast<const SkinnedMeshRenderer&>(source).sharedMesh;
+    }
+};
+
+}  // namespace VornEngine
