@@ -4,4 +4,5 @@ void RegisterSceneBindings(lua_State* L) {
     BindcommandParam(L);
     BindTransformCtrl(L);
     BindVornEngineObjectExtention(L);
+    BindInitTimeLine(L);
 }

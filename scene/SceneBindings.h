@@ -9,3 +9,4 @@ void RegisterSceneBindings(lua_State* L);
 void BindcommandParam(lua_State* L);               // commandParam
 void BindTransformCtrl(lua_State* L);              // TransformCtrl, MoveState, SpecialMoveState
 void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
+void BindInitTimeLine(lua_State* L);               // InitTimeLine

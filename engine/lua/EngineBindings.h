@@ -21,5 +21,8 @@ void BindWidgets(lua_State* L);  // VornEngine.UI.* and the video player
 void BindUiLayer(lua_State* L);
 // Fonts by name and the text widget's layout settings, preferred sizes and mesh.
 void BindText(lua_State* L);
+// Key frames, curves, clips, the animation controller ("VornEngine.Animator"), playable
+// sequence assets and their director.
+void BindAnimation(lua_State* L);
 
 }  // namespace VornEngine::Lua
