@@ -4,7 +4,8 @@
 // When the time reaches the asset's duration, the director stops: its time goes back to 0 and
 // `stopped` is raised. Stop does the same at once; Pause holds the time. Without an asset,
 // Play is logged and does nothing. `stopped` subscribers run isolated (one that throws is
-// logged) and may play again. Main thread only.
+// logged) and may play again. A sequence here is its name and duration only: no tracks are
+// evaluated and nothing is animated by it. Main thread only.
 #include <cstdint>
 
 #include "engine/Component.h"

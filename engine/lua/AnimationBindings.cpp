@@ -104,7 +104,6 @@ void BindCurves(lua_State* L) {
         .property(
             "keys", [](AnimationCurve* c) { return Self(c)->keys(); },
             [](AnimationCurve* c, std::vector<Keyframe> keys) { Self(c)->SetKeys(std::move(keys)); })
-        .property("length", [](AnimationCurve* c) { return static_cast<int64_t>(Self(c)->keys().size()); })
         .method("AddKey", [](AnimationCurve* c, Keyframe k) { return Self(c)->AddKey(k); })
         .method("AddKey",
                 [](AnimationCurve* c, float time, float value) { return Self(c)->AddKey(time, value); })
@@ -137,9 +136,7 @@ void BindCurves(lua_State* L) {
         .method("AddSpriteKey",
                 [](AnimationClip* c, std::string path, float time, std::shared_ptr<Sprite> sprite) {
                     return Self(c)->AddSpriteKey(path, time, std::move(sprite));
-                })
-        .method("SampleAnimation",
-                [](AnimationClip* c, SceneObject* o, float time) { Self(c)->SampleAnimation(o, time); });
+                });
 }
 
 void BindAnimator(lua_State* L) {
