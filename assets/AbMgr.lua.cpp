@@ -28,7 +28,8 @@ void BindBundleAssets(lua_State* L) {
                      {"SpriteAtlas", AssetType::SpriteAtlas},
                      {"Material", AssetType::Material},
                      {"SceneTemplate", AssetType::SceneTemplate},
-                     {"BundleManifest", AssetType::BundleManifest}});
+                     {"BundleManifest", AssetType::BundleManifest},
+                     {"PlayableAsset", AssetType::PlayableAsset}});
     Class<Asset>(L, "VornEngine.Asset")
         .base<Object>()
         .property("name", [](Asset* a) { return Self(a)->name(); })

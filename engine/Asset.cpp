@@ -20,13 +20,15 @@ const char* AssetTypeName(AssetType type) {
             return "SceneTemplate";
         case AssetType::BundleManifest:
             return "BundleManifest";
+        case AssetType::PlayableAsset:
+            return "PlayableAsset";
     }
     return nullptr;
 }
 
 bool StoredAssetType(uint8_t byte, AssetType& out) {
     if (byte < static_cast<uint8_t>(AssetType::TextAsset) ||
-        byte > static_cast<uint8_t>(AssetType::BundleManifest))
+        byte > static_cast<uint8_t>(AssetType::PlayableAsset))
         return false;
     out = static_cast<AssetType>(byte);
     return true;

@@ -17,6 +17,7 @@ enum class AssetType : uint8_t {
     Material = 5,
     SceneTemplate = 6,
     BundleManifest = 7,
+    PlayableAsset = 8,
 };
 
 // "TextAsset", "Texture", ...; "Object" for AssetType::Object; nullptr for a value out of range.

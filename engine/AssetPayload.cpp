@@ -7,6 +7,7 @@
 #include "engine/BundleManifest.h"
 #include "engine/ByteReader.h"
 #include "engine/Material.h"
+#include "engine/PlayableAsset.h"
 #include "engine/SceneTemplate.h"
 #include "engine/SpriteAtlas.h"
 #include "engine/TextAsset.h"
@@ -112,6 +113,11 @@ struct Encoder {
             for (auto& d : deps) w.ShortString(d);
         }
     }
+    void operator()(const PlayableData& p) {
+        if (!(p.duration >= 0) || !std::isfinite(p.duration))
+            throw std::invalid_argument("playable duration is negative or not finite");
+        w.F32(p.duration);
+    }
 };
 
 std::optional<AssetContent> DecodeAt(AssetType type, ByteReader& r, std::string& error) {
@@ -182,6 +188,15 @@ std::optional<AssetContent> DecodeAt(AssetType type, ByteReader& r, std::string&
             }
             return AssetContent(std::move(m));
         }
+        case AssetType::PlayableAsset: {
+            PlayableData p;
+            if (!r.F32(p.duration)) return std::nullopt;
+            if (!(p.duration >= 0) || !std::isfinite(p.duration)) {
+                error = "playable duration is negative or not finite";
+                return std::nullopt;
+            }
+            return AssetContent(p);
+        }
         case AssetType::Object:
             break;
     }
@@ -200,7 +215,7 @@ std::string AssetPayload::Encode(const AssetContent& content) {
 AssetType AssetPayload::TypeOf(const AssetContent& content) {
     static constexpr AssetType kTypes[] = {
         AssetType::TextAsset, AssetType::Texture,       AssetType::Sprite,        AssetType::SpriteAtlas,
-        AssetType::Material,  AssetType::SceneTemplate, AssetType::BundleManifest};
+        AssetType::Material,  AssetType::SceneTemplate, AssetType::BundleManifest, AssetType::PlayableAsset};
     return kTypes[content.index()];
 }
 
@@ -238,6 +253,9 @@ std::unique_ptr<Asset> AssetPayload::MakeAsset(std::string name, AssetContent co
         }
         std::unique_ptr<Asset> operator()(ManifestData& m) {
             return std::make_unique<BundleManifest>(std::move(name), std::move(m));
+        }
+        std::unique_ptr<Asset> operator()(PlayableData& p) {
+            return std::make_unique<Playables::PlayableAsset>(std::move(name), p.duration);
         }
     };
     return std::visit(Maker{std::move(name)}, content);

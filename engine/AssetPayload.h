@@ -10,6 +10,7 @@
 //   Material        string shader, u32 count, then per property: string name, string value
 //   SceneTemplate   a node: string name, u8 active, u32 child count, the children (depth <= 64)
 //   BundleManifest  u32 count, then per bundle: string name, u32 count, the dependency names
+//   PlayableAsset   f32 duration in seconds, finite and not negative
 // Integers are little-endian; a string is a u16 length and its bytes.
 #include <optional>
 #include <string>
@@ -55,8 +56,12 @@ struct ManifestData {
     std::vector<std::pair<std::string, std::vector<std::string>>> bundles;
 };
 
-using AssetContent =
-    std::variant<std::string, TextureData, SpriteData, AtlasData, MaterialData, TemplateNode, ManifestData>;
+struct PlayableData {
+    float duration = 0;
+};
+
+using AssetContent = std::variant<std::string, TextureData, SpriteData, AtlasData, MaterialData, TemplateNode,
+                                  ManifestData, PlayableData>;
 
 class AssetPayload {
 public:

@@ -124,7 +124,8 @@ AssetContent ContentOf(const fs::path& file, std::string& name) {
                                   {".sprite.json", AssetType::Sprite},
                                   {".atlas.json", AssetType::SpriteAtlas},
                                   {".material.json", AssetType::Material},
-                                  {".template.json", AssetType::SceneTemplate}};
+                                  {".template.json", AssetType::SceneTemplate},
+                                  {".playable.json", AssetType::PlayableAsset}};
     for (const Kind& k : kKinds) {
         std::string_view suffix = k.suffix;
         if (fileName.size() <= suffix.size() || !fileName.ends_with(suffix)) continue;
@@ -153,6 +154,13 @@ AssetContent ContentOf(const fs::path& file, std::string& name) {
                         m.properties.emplace_back(key, value.ToText());
                 }
                 return m;
+            }
+            case AssetType::PlayableAsset: {
+                const JsonValue& d = Member(file, j, "duration");
+                float seconds = d.isNumber() ? static_cast<float>(d.asNumber()) : -1;
+                if (!(seconds >= 0) || !std::isfinite(seconds))
+                    Fault(file, "\"duration\" must be a number of seconds, not negative");
+                return PlayableData{seconds};
             }
             default:
                 return NodeOf(file, j, 0);

@@ -11,6 +11,7 @@
 //   NAME.atlas.json       a SpriteAtlas: {"sprites": [{"name": N, "texture": T, "rect": [...]}]}
 //   NAME.material.json    a Material: {"shader": "S", "properties": {"key": value}}
 //   NAME.template.json    a SceneTemplate: {"name": N, "active": true, "children": [...]}
+//   NAME.playable.json    a PlayableAsset: {"duration": seconds}
 //   any other NAME.EXT    a TextAsset NAME holding the file's bytes (NAME is the file name up
 //                         to its last "."; a file without one keeps its whole name)
 // Files and folders whose names start with "." are skipped. Runs on the calling thread.

@@ -113,7 +113,6 @@ void Text::CopyFrom(const Component& source, const CloneMap& map) {
     alignment = from.alignment;
     horizontalOverflow = from.horizontalOverflow;
     verticalOverflow = from.verticalOverflow;
-    color = from.color;
     SetFont(from.font_);
 }
 

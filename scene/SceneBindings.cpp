@@ -7,4 +7,5 @@ void RegisterSceneBindings(lua_State* L) {
     BindSpineSlotCtrl(L);
     BindSpineGhostGenerate(L);
     BindSpineGhost(L);
+    BindInitTimeLine(L);
 }

@@ -12,3 +12,4 @@ void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
 void BindSpineSlotCtrl(lua_State* L);              // SpineSlotCtrl, SpineSlotCtrl.SlotRegionPair
 void BindSpineGhostGenerate(lua_State* L);         // Qel.UI.SpineGhostGenerate
 void BindSpineGhost(lua_State* L);                 // Qel.UI.SpineGhost
+void BindInitTimeLine(lua_State* L);               // InitTimeLine

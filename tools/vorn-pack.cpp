@@ -27,6 +27,7 @@ In a bundle folder:
   NAME.atlas.json     sprite atlas: {"sprites": [{"name": N, "texture": T, "rect": [...]}]}
   NAME.material.json  material: {"shader": "S", "properties": {"key": value}}
   NAME.template.json  scene-object template: {"name": N, "active": true, "children": [...]}
+  NAME.playable.json  playable sequence: {"duration": seconds}
   any other NAME.EXT  text asset NAME with the file's bytes
 Names starting with "." are skipped.)";
 

@@ -18,6 +18,7 @@ void RegisterUiBindings(lua_State* L) {
     BindInputController(L);
     BindBackstageEX(L);
     BindSpriteAnimation(L);
+    BindAniBehaviour(L);
     BindEmojiText(L);
     BindGetStrWidth(L);
     BindFontNum(L);

@@ -23,6 +23,7 @@ void BindFixScreenAuto(lua_State* L);
 void BindInputController(lua_State* L);
 void BindBackstageEX(lua_State* L);
 void BindSpriteAnimation(lua_State* L);
+void BindAniBehaviour(lua_State* L);  // Qel.UI.AniBehaviour
 void BindEmojiText(lua_State* L);
 void BindGetStrWidth(lua_State* L);
 void BindFontNum(lua_State* L);    // Qel.UI.FontNum

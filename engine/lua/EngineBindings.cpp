@@ -44,6 +44,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindBaseLibrary(L);
     BindRender(L);
     BindSkeleton(L);
+    BindAnimation(L);
 }
 
 void BindEngine(lua_State* L) {

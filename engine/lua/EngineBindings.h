@@ -28,5 +28,8 @@ void BindBaseLibrary(lua_State* L);
 void BindRender(lua_State* L);
 // The skeletal stand-in: the skeleton player, its track entries and events, the skinned mesh renderer.
 void BindSkeleton(lua_State* L);
+// Key frames, curves, clips, the animation controller ("VornEngine.Animator"), playable
+// sequence assets and their director.
+void BindAnimation(lua_State* L);
 
 }  // namespace VornEngine::Lua

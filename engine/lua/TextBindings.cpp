@@ -72,7 +72,8 @@ void BindText(lua_State* L) {
         .field("alignment", &Text::alignment)
         .field("horizontalOverflow", &Text::horizontalOverflow)
         .field("verticalOverflow", &Text::verticalOverflow)
-        .field("color", &Text::color)
+        .property(
+            "color", [](Text* t) { return Self(t)->color; }, [](Text* t, Color c) { Self(t)->color = c; })
         .property("pixelsPerUnit", [](Text* t) { return Self(t)->pixelsPerUnit(); })
         .property("preferredWidth", [](Text* t) { return Self(t)->preferredWidth(); })
         .property("preferredHeight", [](Text* t) { return Self(t)->preferredHeight(); })
