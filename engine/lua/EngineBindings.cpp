@@ -40,6 +40,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindWidgets(L);
     BindUiLayer(L);
     BindText(L);
+    BindPhysics(L);
 }
 
 void BindEngine(lua_State* L) {
