@@ -191,6 +191,7 @@ std::optional<ShapeRayHit> RaycastShape(const Collider2DShape& s, Vector2 origin
         if (t < 0 || u < 0 || u > 1 || t > maxDistance || (best && t >= best->distance)) continue;
         Vector2 n = Vector2{e.y, -e.x}.normalized();
         if (Vector2::Dot(n, direction) > 0) n = -n;
+        n = {n.x + 0.0f, n.y + 0.0f};  // no negative zero
         best = ShapeRayHit{origin + direction * t, n, t};
     }
     return best;
