@@ -4,4 +4,8 @@ void RegisterSceneBindings(lua_State* L) {
     BindcommandParam(L);
     BindTransformCtrl(L);
     BindVornEngineObjectExtention(L);
+    BindColliderCircle(L);
+    BindColliderCommon(L);
+    BindPositionToV3Int(L);
+    BindPolygonMesh(L);
 }

@@ -9,3 +9,7 @@ void RegisterSceneBindings(lua_State* L);
 void BindcommandParam(lua_State* L);               // commandParam
 void BindTransformCtrl(lua_State* L);              // TransformCtrl, MoveState, SpecialMoveState
 void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
+void BindColliderCircle(lua_State* L);
+void BindColliderCommon(lua_State* L);
+void BindPositionToV3Int(lua_State* L);
+void BindPolygonMesh(lua_State* L);
