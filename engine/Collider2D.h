@@ -36,8 +36,9 @@ protected:
     // Writes the outline in world space.
     virtual void BuildShape(Collider2DShape& out) const = 0;
     Vector2 ToWorld(Vector2 local) const;
-    void OnEnable() override;
-    void OnDisable() override;
+    // Enter and leave the physics world.
+    void OnEnable() final;
+    void OnDisable() final;
     void CopyFrom(const Component& source, const CloneMap& map) override;
 
 private:

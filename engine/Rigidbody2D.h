@@ -39,8 +39,9 @@ public:
     void Advance(float dt);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    // Enter and leave the physics world.
+    void OnEnable() final;
+    void OnDisable() final;
     void CopyFrom(const Component& source, const CloneMap& map) override;
 
 private:

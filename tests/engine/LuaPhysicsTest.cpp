@@ -51,6 +51,7 @@ TEST_F(LuaPhysicsTest, ComponentsAndTheirMembers) {
          "tostring(f.useOneWay)",
          "180.0 true"},
         {"return E.Time.fixedDeltaTime", "0.019999999552965"},
+        {"return E.Time.frameCount .. ' ' .. E.Time.fixedTime", "0 0.0"},  // the earlier members stay
         {"E.Time.fixedDeltaTime = 0.05 return E.Time.fixedDeltaTime", "0.050000000745058"},
     };
     for (const Case& c : cases) {
