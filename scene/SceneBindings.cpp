@@ -8,4 +8,8 @@ void RegisterSceneBindings(lua_State* L) {
     BindSpineGhostGenerate(L);
     BindSpineGhost(L);
     BindInitTimeLine(L);
+    BindColliderCircle(L);
+    BindColliderCommon(L);
+    BindPositionToV3Int(L);
+    BindPolygonMesh(L);
 }

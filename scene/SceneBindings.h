@@ -13,3 +13,7 @@ void BindSpineSlotCtrl(lua_State* L);              // SpineSlotCtrl, SpineSlotCt
 void BindSpineGhostGenerate(lua_State* L);         // Qel.UI.SpineGhostGenerate
 void BindSpineGhost(lua_State* L);                 // Qel.UI.SpineGhost
 void BindInitTimeLine(lua_State* L);               // InitTimeLine
+void BindColliderCircle(lua_State* L);
+void BindColliderCommon(lua_State* L);
+void BindPositionToV3Int(lua_State* L);
+void BindPolygonMesh(lua_State* L);

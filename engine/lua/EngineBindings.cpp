@@ -45,6 +45,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindRender(L);
     BindSkeleton(L);
     BindAnimation(L);
+    BindPhysics(L);
 }
 
 void BindEngine(lua_State* L) {

@@ -31,5 +31,7 @@ void BindSkeleton(lua_State* L);
 // Key frames, curves, clips, the animation controller ("VornEngine.Animator"), playable
 // sequence assets and their director.
 void BindAnimation(lua_State* L);
+// 2-D colliders, bodies, contacts and queries, grids and tile maps, the fixed step's length.
+void BindPhysics(lua_State* L);
 
 }  // namespace VornEngine::Lua
