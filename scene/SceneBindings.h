@@ -7,5 +7,6 @@
 void RegisterSceneBindings(lua_State* L);
 
 void BindcommandParam(lua_State* L);               // commandParam
+void BindParticleController(lua_State* L);         // ParticleController
 void BindTransformCtrl(lua_State* L);              // TransformCtrl, MoveState, SpecialMoveState
 void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
