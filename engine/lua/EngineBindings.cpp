@@ -40,6 +40,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindWidgets(L);
     BindUiLayer(L);
     BindText(L);
+    BindRender(L);
     BindTypes(L);
 }
 

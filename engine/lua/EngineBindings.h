@@ -21,6 +21,8 @@ void BindWidgets(lua_State* L);  // VornEngine.UI.* and the video player
 void BindUiLayer(lua_State* L);
 // Fonts by name and the text widget's layout settings, preferred sizes and mesh.
 void BindText(lua_State* L);
+// Shaders, materials, property blocks, meshes, renderers and cameras.
+void BindRender(lua_State* L);
 // Resources, event data bases, audio, toggles, load requests, particle systems, layer masks,
 // sorting groups, rectangle offsets, the web request and the multi-touch switch.
 void BindTypes(lua_State* L);
