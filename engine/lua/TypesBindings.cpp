@@ -15,6 +15,7 @@
 #include "engine/EngineCallback.h"
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/LayerMask.h"
+#include "engine/ParticleRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PointerEventData.h"
 #include "engine/RectOffset.h"
@@ -236,6 +237,7 @@ void BindParticles(lua_State* L) {
                 out.push_back(std::make_shared<PS::Particle>(particle));
             return out;
         });
+    Class<ParticleRenderer>(L, "VornEngine.ParticleRenderer").base<Renderer>();
 }
 
 void BindLayout(lua_State* L) {

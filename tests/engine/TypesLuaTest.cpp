@@ -214,6 +214,10 @@ TEST_F(TypesLuaTest, ParticleSystemPlaysForItsDuration) {
                    "p.startLifetime"),
               "1.00.0 0.5");
     EXPECT_EQ(Eval("return ps:IsAlive()"), "true");
+    // The renderer beside it is a renderer like the others.
+    EXPECT_EQ(Eval("local r = ps.sceneObject:AddComponent('VornEngine.ParticleRenderer') r.sortingOrder = 4 "
+                   "return ps.sceneObject:GetComponent('VornEngine.Renderer').sortingOrder"),
+              "4");
     lua.DoString("V.Object.Destroy(ps.sceneObject)");
     Step();
     EXPECT_EQ(Run("return m.duration").substr(0, 1), "!");
