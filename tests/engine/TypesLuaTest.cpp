@@ -93,6 +93,8 @@ TEST_F(TypesLuaTest, AudioSourceTimeFollowsGameTimeAndEndsOrWraps) {
                    {"src.time = 1.5 src:Play()", 1, "true 1.75"},     // Play starts from the time set
                    {"V.AudioListener.pause = true", 2, "true 1.75"},  // the listener's pause holds it
                    {"V.AudioListener.pause = false src.time = 9", 0, "true 2.0"},  // clamped to the clip
+                   {"src.sceneObject:SetActive(false)", 1, "false 0.0"},           // disabled: stopped
+                   {"src.sceneObject:SetActive(true)", 1, "true 0.25"},            // enabled: plays on awake
                    {"src.clip = V.AudioClip.Create('b', 100, 1, 100)", 0, "false 0.0"},  // a new clip stops
                    {"src.clip = nil src:Play()", 1, "false 0.0"},  // without a clip Play does nothing
                });
@@ -132,7 +134,7 @@ TEST_F(TypesLuaTest, ToggleGroupKeepsOneOnAndRaisesTheEvents) {
         {"t.b.isOn = false", "", "b"},                     // the last one on stays on
         {"press('c')", "b=false; c=true", "c"},            // a click turns a toggle on
         {"press('c')", "", "c"},                           // ... and not off when it is the last
-        {"t.a:SetIsOnWithoutNotify(true)", "", "a"},       // no event of its own; the others still go off
+        {"t.a:SetIsOnWithoutNotify(true)", "", "a"},       // no events, and the others still go off
         {"t.b.interactable = false press('b')", "", "a"},  // not interactable: the click is ignored
         {"g.allowSwitchOff = true t.a.isOn = false", "a=false", ""},
         {"t.c.isOn = true g:SetAllTogglesOff()", "c=true; c=false", ""},
