@@ -12,8 +12,8 @@ namespace VornEngine {
 
 class AudioClip : public Object {
 public:
-    // Samples per channel, channels and samples per second; a count below 1 is taken as 1 for
-    // channels and frequency and as 0 for samples.
+    // Samples per channel, channels and samples per second; channels and frequency below 1 are
+    // taken as 1, a negative sample count as 0.
     static std::shared_ptr<AudioClip> Create(std::string name, int32_t lengthSamples, int32_t channels,
                                              int32_t frequency);
 

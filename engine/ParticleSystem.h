@@ -11,7 +11,7 @@
 // Play resumes a paused system and starts a stopped one from time 0; playing already, it does
 // nothing. Stop stops emitting at once (time back to 0); the particles left live out their
 // lifetime unless Stop(true) clears them. With main.playOnAwake, the system plays when enabled.
-// Settings that are not numbers, or negative, count as 0. Main thread only.
+// Settings that are negative or not finite numbers count as 0. Main thread only.
 #include <cstdint>
 #include <vector>
 

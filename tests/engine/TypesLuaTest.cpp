@@ -18,6 +18,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
+#include "engine/Toggle.h"
+#include "engine/ToggleGroup.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "tests/testkit/LogCapture.h"
@@ -152,6 +154,24 @@ TEST_F(TypesLuaTest, ToggleGroupKeepsOneOnAndRaisesTheEvents) {
     lua.DoString("t.c:AddValueChangedListener(function() error('boom') end) t.c.isOn = true");
     EXPECT_EQ(Eval("return t.c.isOn"), "true");
     EXPECT_FALSE(logs.empty());
+}
+
+TEST_F(TypesLuaTest, AClonedPanelsTogglesJoinTheClonedGroup) {
+    auto* panel = SceneObject::Create("panel");
+    auto* group = panel->AddComponent<ToggleGroup>();
+    for (const char* name : {"a", "b"})
+        SceneObject::Create(name, panel)->AddComponent<Toggle>()->SetGroup(group);
+    Step();
+    SceneObject* copy = SceneObject::Clone(panel, nullptr);
+    Step();
+    auto* copied = copy->GetComponent<ToggleGroup>();
+    auto members = copied->toggles();
+    ASSERT_EQ(members.size(), 2u);
+    for (Toggle* t : members) EXPECT_EQ(t->sceneObject()->parent(), copy);
+    members[1]->SetIsOn(true);  // the copy's choice leaves the original's alone
+    EXPECT_FALSE(members[0]->isOn());
+    EXPECT_TRUE(group->toggles()[0]->isOn());
+    EXPECT_EQ(group->toggles().size(), 2u);
 }
 
 TEST_F(TypesLuaTest, ResourcesLoadTextAssetsFromThePackage) {
