@@ -40,8 +40,8 @@ public:
     static int sleepTimeout();
     static void SetSleepTimeout(int timeout);
 
-    // Whether the input reports more than one touch at a time (on by default). A setting for the
-    // native input: the headless input module takes pointers as they are queued.
+    // Whether the input reports more than one touch at a time (on by default); while it is off
+    // the input module takes only the first touch.
     static bool multiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
 

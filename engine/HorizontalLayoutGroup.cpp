@@ -18,7 +18,7 @@ std::vector<RectTransform*> HorizontalLayoutGroup::Children() const {
 
 void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     auto children = Children();
-    float w = static_cast<float>(padding.left + padding.right);
+    float w = static_cast<float>(padding->horizontal());
     for (size_t i = 0; i < children.size(); ++i) w += children[i]->rect().width + (i ? spacing : 0);
     preferred_.x = w;
 }
@@ -26,7 +26,7 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
 void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
     float h = 0;
     for (auto* c : Children()) h = std::max(h, c->rect().height);
-    preferred_.y = h + static_cast<float>(padding.top + padding.bottom);
+    preferred_.y = h + static_cast<float>(padding->vertical());
 }
 
 void HorizontalLayoutGroup::SetLayoutHorizontal() {
@@ -34,13 +34,13 @@ void HorizontalLayoutGroup::SetLayoutHorizontal() {
     auto children = Children();
     if (!self || children.empty()) return;
     CalculateLayoutInputHorizontal();
-    const float inner = self->rect().width - static_cast<float>(padding.left + padding.right);
-    const float content = preferred_.x - static_cast<float>(padding.left + padding.right);
+    const float inner = self->rect().width - static_cast<float>(padding->horizontal());
+    const float content = preferred_.x - static_cast<float>(padding->horizontal());
     const float free = std::max(inner - content, 0.0f);
     const float extra = childForceExpandWidth ? free / static_cast<float>(children.size()) : 0;
     const int column = static_cast<int>(childAlignment) % 3;
     float x =
-        static_cast<float>(padding.left) + (childForceExpandWidth ? 0 : (inner - content) * column * 0.5f);
+        static_cast<float>(padding->left) + (childForceExpandWidth ? 0 : (inner - content) * column * 0.5f);
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform* c = children[i];
         float w = c->rect().width;
@@ -61,7 +61,7 @@ void HorizontalLayoutGroup::SetLayoutHorizontal() {
 void HorizontalLayoutGroup::SetLayoutVertical() {
     auto* self = RectTransform::Of(sceneObject());
     if (!self) return;
-    const float inner = self->rect().height - static_cast<float>(padding.top + padding.bottom);
+    const float inner = self->rect().height - static_cast<float>(padding->vertical());
     const int row = static_cast<int>(childAlignment) / 3;
     for (RectTransform* c : Children()) {
         float h = c->rect().height;
@@ -69,7 +69,7 @@ void HorizontalLayoutGroup::SetLayoutVertical() {
             h = childForceExpandHeight ? inner : h;
             c->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, h);
         }
-        float top = static_cast<float>(padding.top) + (inner - h) * row * 0.5f;
+        float top = static_cast<float>(padding->top) + (inner - h) * row * 0.5f;
         Vector2 at = c->anchoredPosition();
         at.y = -top - (1 - c->pivot().y) * h;
         c->SetAnchoredPosition(at);
@@ -80,7 +80,7 @@ void HorizontalLayoutGroup::CopyFrom(const Component& source, const CloneMap& ma
     LayoutGroup::CopyFrom(source, map);
     auto& from = static_cast<const HorizontalLayoutGroup&>(source);
     spacing = from.spacing;
-    padding = from.padding;
+    *padding = *from.padding;
     childAlignment = from.childAlignment;
     childControlWidth = from.childControlWidth;
     childControlHeight = from.childControlHeight;

@@ -5,9 +5,11 @@
 // each takes its slot's width or the content height); with force-expand the free width is
 // shared out among the slots. Children are anchored to the element's top-left corner. The
 // preferred size (content plus padding) is known after CalculateLayoutInput*. Main thread only.
+#include <memory>
 #include <vector>
 
 #include "engine/LayoutGroup.h"
+#include "engine/RectOffset.h"
 #include "engine/TextGenerator.h"
 #include "engine/Vector.h"
 
@@ -15,14 +17,11 @@ namespace VornEngine {
 
 class RectTransform;
 
-struct LayoutPadding {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-
 class HorizontalLayoutGroup : public LayoutGroup {
 public:
     float spacing = 0;
-    LayoutPadding padding;
+    // Shared so that a script holding the offsets edits this group's padding; never null.
+    std::shared_ptr<RectOffset> padding = std::make_shared<RectOffset>();
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     bool childControlWidth = true;
     bool childControlHeight = true;

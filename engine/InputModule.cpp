@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/SceneObject.h"
@@ -34,6 +36,7 @@ struct PointerState {
 struct InputState {
     std::vector<QueuedInput> queue;
     std::map<int32_t, PointerState> pointers;
+    std::set<int32_t> ignored;  // pressed while another touch was held, with multi-touch off
 };
 
 InputState& input() {
@@ -169,7 +172,27 @@ void Press(PointerState& s, int32_t id, Vector2 position, PointerButton button) 
         EventSystem::Execute(d.pointerDrag.get(), d, PointerEventKind::InitializePotentialDrag);
 }
 
+bool OtherPressed(int32_t pointerId) {
+    for (const auto& [id, s] : input().pointers)
+        if (id != pointerId && s.pressed) return true;
+    return false;
+}
+
+// With multi-touch off only the first touch counts; a gesture ignored at its press stays
+// ignored until its release, also when multi-touch is turned on meanwhile.
+bool Ignored(const QueuedInput& in) {
+    auto& ignored = input().ignored;
+    if (ignored.count(in.pointerId)) {
+        if (in.kind == InputKind::Up) ignored.erase(in.pointerId);
+        return true;
+    }
+    if (Application::multiTouchEnabled() || !OtherPressed(in.pointerId)) return false;
+    if (in.kind == InputKind::Down) ignored.insert(in.pointerId);
+    return true;
+}
+
 void Run(const QueuedInput& in) {
+    if (Ignored(in)) return;
     PointerState& s = input().pointers[in.pointerId];
     if (in.kind == InputKind::Down) {
         Press(s, in.pointerId, in.position, in.button);

@@ -15,7 +15,9 @@
 //   gesture, end drag to a dragging object, and exit to every object the pointer is over.
 // A press of a pointer that is already pressed releases it first; a move or release of a
 // pointer that is not pressed only updates what it hovers, in a record of its own, so the
-// record of the last gesture stays as the gesture left it. Main thread only.
+// record of the last gesture stays as the gesture left it. While multi-touch is off
+// (Application::multiTouchEnabled), only the first touch counts: the press, moves and release
+// of a pointer pressed while another one is held are dropped. Main thread only.
 #include <cstdint>
 #include <memory>
 

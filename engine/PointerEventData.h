@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/BaseEventData.h"
 #include "engine/Object.h"
 #include "engine/Vector.h"
 
@@ -29,7 +30,7 @@ enum class PointerEventKind : int32_t {
 
 enum class PointerButton : int32_t { Left = 0, Right = 1, Middle = 2 };
 
-class PointerEventData : public std::enable_shared_from_this<PointerEventData> {
+class PointerEventData : public BaseEventData, public std::enable_shared_from_this<PointerEventData> {
 public:
     int32_t pointerId = 0;
     Vector2 position;       // screen pixels

@@ -2,6 +2,7 @@
 
 void RegisterSceneBindings(lua_State* L) {
     BindcommandParam(L);
+    BindParticleController(L);
     BindTransformCtrl(L);
     BindVornEngineObjectExtention(L);
     BindSpineSlotCtrl(L);

@@ -7,6 +7,7 @@
 void RegisterSceneBindings(lua_State* L);
 
 void BindcommandParam(lua_State* L);               // commandParam
+void BindParticleController(lua_State* L);         // ParticleController
 void BindTransformCtrl(lua_State* L);              // TransformCtrl, MoveState, SpecialMoveState
 void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
 void BindSpineSlotCtrl(lua_State* L);              // SpineSlotCtrl, SpineSlotCtrl.SlotRegionPair

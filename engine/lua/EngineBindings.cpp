@@ -46,6 +46,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindSkeleton(L);
     BindAnimation(L);
     BindPhysics(L);
+    BindTypes(L);
 }
 
 void BindEngine(lua_State* L) {

@@ -33,5 +33,8 @@ void BindSkeleton(lua_State* L);
 void BindAnimation(lua_State* L);
 // 2-D colliders, bodies, contacts and queries, grids and tile maps, the fixed step's length.
 void BindPhysics(lua_State* L);
+// Resources, event data bases, audio, toggles, load requests, particle systems, layer masks,
+// sorting groups, rectangle offsets, the web request and the multi-touch switch.
+void BindTypes(lua_State* L);
 
 }  // namespace VornEngine::Lua
