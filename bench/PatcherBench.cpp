@@ -3,8 +3,9 @@
 //    current, and 10 percent stale: another stored digest and no file), per entry and against
 //    RapidJSON parsing the same list (target: within 3 times the parse, under 16 ms for 10,000);
 //  - the download of 2,000 bundles of 32 KiB from the loopback server through the whole patcher
-//    (list, diff, size dialog, downloads, verification, records) against one curl command
-//    fetching the same files plus md5sum over them (target: within 1.5 times);
+//    (list, diff, size dialog, downloads, verification, records), its frames paced at 60 a
+//    second, against one curl command fetching the same files plus md5sum over them (target:
+//    within 1.5 times);
 //  - the peak memory of one diff over the idle state, at 10,000 and 100,000 entries.
 //
 //   bench_PatcherBench [--runs 5] [--files 2000] [--only diff|memory|download]
@@ -29,13 +30,14 @@
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
 #include "launcher/Launcher.h"
-#include "tests/testkit/PhaseLauncher.h"
 #include "launcher/LauncherPatch.h"
+#include "launcher/LauncherPatchRecord.h"
 #include "launcher/LauncherTool.h"
 #include "launcher/LauncherUI.h"
 #include "launcher/Launcher_param.h"
 #include "launcher/Md5Handle.h"
 #include "tests/testkit/HttpTestServer.h"
+#include "tests/testkit/PhaseLauncher.h"
 #include "tests/testkit/TempFolder.h"
 
 namespace {
@@ -165,20 +167,28 @@ double PatcherDownload(const std::string& oss, const std::string& folder) {
         R"({"ver":"v1","config_ver":"c1","game_ver":"g1","qel_ver":"q1","qel_size":0,"game_size":0})");
     d.Set("oss_path", oss);
     Launcher_param::onlineParamDic = d;
+    double flushed = LauncherPatchRecord::FlushSeconds();
     auto t = Clock::now();
     auto r = LauncherPatch::Run();
     size_t frames = 0;
+    // Paced as the player paces its frames: 60 a second, the rest of each frame idle.
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    auto next = Clock::now();
     while (!r->isDone()) {
         ++frames;
-        Engine::Get().Step(0.0f);
+        Engine::Get().Step(1.0f / 60);
         if (ui->isShowDialog()) {
             ui->onOKClicked();
-            Engine::Get().Step(Launcher::delaySecond);
+            Engine::Get().Step(Launcher::delaySecond);  // the press acts after its delay
         }
+        next = std::max(next + frame, Clock::now() - 4 * frame);
+        Engine::Get().IdleUntil(next);
         if (Since(t) > 600) std::exit(3);
     }
     double s = Since(t);
-    std::printf("patcher run: %zu frames\n", frames);
+    std::printf(
+        "patcher run: %.3f s in %zu frames, of which %.3f s syncing the file system for the records\n", s,
+        frames, LauncherPatchRecord::FlushSeconds() - flushed);
     if (r->result() != PatchResult::Passed) std::exit(4);
     Engine::Reset();
     return s;

@@ -152,7 +152,7 @@ void Engine::RunRealtime(double maxSeconds, int64_t maxFrames, bool paced) {
         float dt;
         if (paced) {
             next += frameLength;
-            std::this_thread::sleep_until(next);
+            IdleUntil(next);
             auto now = clock::now();
             if (now - next > frameLength * 4) next = now;  // fell behind: do not try to catch up
             dt = std::min(std::chrono::duration<float>(now - last).count(), 1.0f / 3);
@@ -168,6 +168,11 @@ void Engine::RunRealtime(double maxSeconds, int64_t maxFrames, bool paced) {
             if (elapsed >= maxSeconds) break;
         }
     }
+}
+
+void Engine::IdleUntil(std::chrono::steady_clock::time_point until) {
+    if (idleWaiter_) EngineCallback::Run([&] { idleWaiter_(until); });
+    std::this_thread::sleep_until(until);
 }
 
 void Engine::CollectComponents() {

@@ -6,6 +6,7 @@
 // them as bring the fixed time up to the game time, covering at most maximumDeltaTime of it (a
 // longer frame skips the rest). Tests step it frame by frame with a chosen
 // frame time; the player paces it in real time at the target frame rate.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,6 +56,12 @@ public:
     // Functions run once per frame after the post queue (HTTP, native messages).
     int AddPoller(std::function<void()> poll);
     void RemovePoller(int id);
+    // What the paced frame loop does between frames until the next frame is due: the waiter,
+    // when one is set, spends that time on its own work (the HTTP client waits on its sockets)
+    // and returns by then; without one the thread sleeps.
+    using IdleWaiter = std::function<void(std::chrono::steady_clock::time_point until)>;
+    void SetIdleWaiter(IdleWaiter waiter) { idleWaiter_ = std::move(waiter); }
+    void IdleUntil(std::chrono::steady_clock::time_point until);
     // Functions run when the engine shuts down or resets (workers joined, stores saved), after
     // the loaded scenes have been destroyed.
     int AddShutdownHook(std::function<void()> hook);
@@ -110,6 +117,7 @@ private:
     // stays alive until it returns.
     std::vector<std::pair<int, std::shared_ptr<std::function<void()>>>> pollers_;
     bool polling_ = false;
+    IdleWaiter idleWaiter_;
     std::vector<std::pair<int, std::function<void()>>> shutdownHooks_;
     int lastHook_ = 0;
     std::vector<Component*> frameComponents_;  // reused every frame

@@ -224,6 +224,7 @@ void HttpClient::Register(State& s) {
     if (s.registered) return;
     s.registered = true;
     Engine::Get().AddPoller([] { Poll(); });
+    Engine::Get().SetIdleWaiter([](std::chrono::steady_clock::time_point until) { WaitUntil(until); });
     Engine::Get().AddShutdownHook([] { AbortAll(); });
 }
 
@@ -254,6 +255,17 @@ void HttpClient::AbortAll() {
 }
 
 void HttpClient::Poll() {
+    auto now = std::chrono::steady_clock::now();
+    Pump(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::duration<double>(pollBudget())),
+         false);
+}
+
+void HttpClient::WaitUntil(std::chrono::steady_clock::time_point until) {
+    Pump(until, true);
+}
+
+void HttpClient::Pump(std::chrono::steady_clock::time_point deadline, bool untilDeadline) {
     State& s = Get();
     if (s.inPoll) return;
     if (s.pending.empty() && s.active.empty() && s.aborted.empty()) return;
@@ -264,8 +276,6 @@ void HttpClient::Poll() {
     } leave{s};
     using clock = std::chrono::steady_clock;
     auto start = clock::now();
-    auto deadline =
-        start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(pollBudget()));
     const auto idleWindow = std::chrono::milliseconds(kIdleWindowMs);
     // A poll waits only after something moved in it: a stalled transfer costs a frame nothing.
     auto lastProgress = start - idleWindow;
@@ -292,13 +302,20 @@ void HttpClient::Poll() {
         }
         if (!s.pending.empty() || !s.aborted.empty()) continue;
         if (s.active.empty()) break;
-        if (progress) {
-            lastProgress = now;
-        } else if (now - lastProgress >= idleWindow) {
-            break;  // nothing moved for a while: the rest waits for the next frame
+        int waitMs;
+        if (untilDeadline) {
+            // Between frames the time is the client's: it waits on the sockets up to the deadline.
+            waitMs = static_cast<int>(std::chrono::floor<std::chrono::milliseconds>(deadline - now).count());
+            if (waitMs <= 0) break;
+        } else {
+            if (progress) {
+                lastProgress = now;
+            } else if (now - lastProgress >= idleWindow) {
+                break;  // nothing moved for a while: the rest waits for the next frame
+            }
+            auto wait = std::min(deadline - now, lastProgress + idleWindow - now);
+            waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
         }
-        auto wait = std::min(deadline - now, lastProgress + idleWindow - now);
-        int waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
         if (waitMs > 0) curl_multi_poll(s.multi, nullptr, 0, waitMs, nullptr);
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The engine's HTTP client: GET and POST over libcurl's multi interface, driven by the frame
 // loop's poll on the main thread. Every handler (headers, body fragments, completion) runs on
-// the main thread inside a frame, never inside the call that sent or aborted the request. A
-// request sent from a handler goes out in the same poll, so a chain of downloads does not cost
-// a frame per link. Only http and https are allowed (redirects included); certificate checks
-// stay on; connect and low-speed time-outs are always set (the low-speed limit is a client setting
-// that every new request starts from).
+// the main thread in the frame loop, in a frame's poll or while the paced loop waits for its
+// next frame, never inside the call that sent or aborted the request. A request sent from a
+// handler goes out in the same poll, so a chain of downloads does not cost a frame per link. Only http and
+// https are allowed (redirects included); certificate checks stay on; connect and low-speed time-outs are
+// always set (the low-speed limit is a client setting that every new request starts from).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -187,6 +188,10 @@ public:
 
     // One poll; the frame loop runs it (registered on the first Send).
     static void Poll();
+    // Until `until`, transfers in flight move on and their handlers run, the client waiting on
+    // its sockets in between; returns at once when none is in flight. The paced frame loop
+    // spends the rest of each frame here (registered on the first Send).
+    static void WaitUntil(std::chrono::steady_clock::time_point until);
     // Requests sent and not yet ended.
     static size_t ActiveCount();
     // Aborts every request, runs their completions now and closes the idle connections (the
@@ -200,6 +205,9 @@ private:
     static void Register(State& s);
     static void Enqueue(HttpRequest::Ptr request);
     static void EnqueueAbort(HttpRequest::Ptr request);
+    // Pumps the transfers until `deadline`; a frame's poll (`untilDeadline` false) ends early once
+    // nothing has moved for a moment.
+    static void Pump(std::chrono::steady_clock::time_point deadline, bool untilDeadline);
     static bool StartPending(State& s);
     static bool FinishAborted(State& s);
     static bool ReadDone(State& s);

@@ -71,8 +71,22 @@ void LauncherDownLoad::download(std::function<void()> cb, std::string url, std::
     });
 }
 
+// The retry routine shows the dialogs; an attempt that succeeds ends the download at once, from
+// the download's own completion, not when the routine next resumes: so a chain of downloads
+// goes on inside the network poll instead of a frame per link.
 AsyncResultPtr<RetryResult> LauncherDownLoad::Run(std::shared_ptr<Job> job) {
-    return LauncherRetry::Run({kWho, [job] { return Attempt(job); }});
+    auto result = AsyncResult<RetryResult>::Create();
+    auto attempt = [job, result] {
+        auto a = Attempt(job);
+        a->OnResult([result](const StepResult& r) {
+            if (r.kind == StepResult::Kind::Done) result->Complete(RetryResult::Done);
+        });
+        return a;
+    };
+    LauncherRetry::Run({kWho, std::move(attempt)})->OnResult([result](RetryResult r) {
+        result->Complete(r);
+    });
+    return result;
 }
 
 AsyncResultPtr<StepResult> LauncherDownLoad::Attempt(const std::shared_ptr<Job>& job) {

@@ -359,6 +359,30 @@ TEST_F(HttpClientTest, AStalledTransferDoesNotHoldTheFrame) {
     EXPECT_TRUE(StepUntil([&] { return Done(t); }));
 }
 
+TEST_F(HttpClientTest, TheWaitBetweenFramesMovesTransfersAndReturnsOnceNoneIsLeft) {
+    // The spare time of a paced frame goes to the network: a transfer and the one sent from its
+    // completion run to their ends there, between frames, and the wait returns then.
+    Trace first, second;
+    auto next = HttpRequest::Create(HttpMethod::Get, server_->Url("hello.txt"));
+    second.Attach(*next, false);
+    auto r = HttpRequest::Create(HttpMethod::Get, server_->Url("big.bin"));
+    first.Attach(*r, true);
+    r->onFinished = [&, finished = std::move(r->onFinished)](HttpRequest& req, HttpResponse* resp) {
+        finished(req, resp);
+        next->Send();
+    };
+    r->Send();
+    auto start = std::chrono::steady_clock::now();
+    HttpClient::WaitUntil(start + std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "it waited out its time";
+    EXPECT_EQ(Engine::Get().frameCount(), 0);
+    EXPECT_EQ(first.body, big_);
+    EXPECT_EQ(first.endState, HttpRequestState::Finished);
+    EXPECT_EQ(second.body, "hello world");
+    EXPECT_FALSE(first.offMainThread || second.offMainThread);
+    EXPECT_EQ(HttpClient::ActiveCount(), 0u);
+}
+
 TEST_F(HttpClientTest, ShutdownAbortsWhatIsInFlight) {
     HttpTestServer::Fault stall;
     stall.stallAfter = 10;

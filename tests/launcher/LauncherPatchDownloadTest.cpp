@@ -216,9 +216,31 @@ TEST_F(LauncherPatchDownloadTest, PackageDigestsAreRecordedOnlyOnceUnpackedAndIn
     EXPECT_EQ(atUnpack, "");  // downloaded and verified, not yet installed
     EXPECT_EQ(Pref("c"), Md5Of(c));
     for (const auto& [name, content] : bundles) EXPECT_EQ(Pref(name), Md5Of(content));
-    // Forty bundles, each verified in a frame of its own, then one package: one sync for the
-    // download run (the clock stands still) and one for the unpacked package.
+    // Forty bundles, then one package: one sync for the download run (the clock stands still)
+    // and one for the unpacked package.
     EXPECT_EQ(LauncherPatchRecord::Syncs() - syncs, 2u);
+}
+
+TEST_F(LauncherPatchDownloadTest, TheDownloadsOfAListGoOnInsideAFramesPollNotAFrameEach) {
+    std::vector<std::pair<std::string, std::string>> bundles;
+    for (int i = 0; i < 30; ++i) bundles.emplace_back("b" + std::to_string(i), std::string(2000 + i, 'y'));
+    ServeBundles(bundles);
+    ServePackages("hotzip/c1", {});
+    std::vector<int64_t> frames;  // the frame each download ended in
+    int sub = Log::Subscribe([&](const std::string& m, const std::string&, LogType) {
+        if (m.rfind("download success:", 0) == 0) frames.push_back(Engine::Get().frameCount());
+    });
+    HttpClient::SetPollBudget(5.0);
+    auto r = Drive();
+    HttpClient::SetPollBudget(std::nullopt);
+    Log::Unsubscribe(sub);
+    ASSERT_TRUE(r->isDone());
+    EXPECT_EQ(r->result(), PatchResult::Passed);
+    ASSERT_EQ(frames.size(), bundles.size());
+    // How many share a frame depends on how fast the server answers; one a frame is the fault.
+    size_t distinct = std::unique(frames.begin(), frames.end()) - frames.begin();
+    EXPECT_LT(distinct, bundles.size()) << "each download waited for a frame of its own";
+    for (const auto& [name, content] : bundles) EXPECT_EQ(Pref(name), Md5Of(content)) << name;
 }
 
 TEST_F(LauncherPatchDownloadTest, NotNewCheckWithARestartAfterTheDownloadsStillInstallsTheUpdate) {
