@@ -118,8 +118,8 @@ const std::vector<std::string> GenConfig::HostCallLua = {
     // The HTTP client's request-finished callback.
     "VornEngine.HttpRequest.FinishedHandler",
     // The skeletal-animation runtime's track callbacks.
-    "VornEngine.SkeletonTrackState.TrackEntryDelegate",
-    "VornEngine.SkeletonTrackState.TrackEntryEventDelegate",
+    "VornEngine.SkeletonTrackDelegate",
+    "VornEngine.SkeletonTrackEventDelegate",
     // The 2-D colliders (not callback kinds; listed here all the same).
     "VornEngine.BoxCollider2D",
     "VornEngine.CircleCollider2D",

@@ -15,8 +15,10 @@
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/PlayableDirector.h"
 #include "engine/PointerEventData.h"
 #include "engine/SceneObject.h"
+#include "engine/SkeletonPlayer.h"
 #include "engine/VideoPlayer.h"
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaSurface.h"
@@ -111,15 +113,53 @@ const std::map<std::string, std::vector<const char*>>& MainMembers() {
         {"VornEngine.Transform", {"parent", "childCount", "GetChild"}},
         {"VornEngine.TextAsset", {"text"}},
         {"VornEngine.ScriptBehaviour", {"enabled", "isActiveAndEnabled"}},
+        {"VornEngine.Resources", {"Load"}},
+        {"VornEngine.Keyframe", {"New", "time", "value", "inTangent", "outTangent"}},
+        {"VornEngine.AnimationCurve", {"New", "Evaluate", "AddKey", "keys"}},
+        {"VornEngine.AnimationClip", {"New", "name", "length"}},
+        {"VornEngine.ParticleSystem", {"main", "isPlaying", "Play", "Stop", "particleCount"}},
+        {"VornEngine.ParticleSystem.MainModule", {"startColor", "duration", "loop"}},
+        {"VornEngine.SkinnedMeshRenderer", {"sharedMesh", "material", "sortingOrder"}},
+        {"VornEngine.Renderer", {"material", "sharedMaterial", "sortingLayerName", "sortingOrder", "SetPropertyBlock"}},
+        {"VornEngine.WebRequest", {"Get", "SendWebRequest", "isDone", "text", "error"}},
+        {"VornEngine.EventSystems.BaseEventData", {"selectedObject"}},
+        {"VornEngine.EventSystems.AbstractEventData", {"used", "Use"}},
+        {"VornEngine.AudioSource", {"clip", "volume", "loop", "isPlaying", "time", "Play", "Pause", "Stop"}},
+        {"VornEngine.AudioListener", {"volume", "pause"}},
+        {"VornEngine.AudioClip", {"Create", "length"}},
+        {"VornEngine.Camera", {"main", "orthographicSize", "backgroundColor", "depth", "allowHDR"}},
+        {"VornEngine.UI.Toggle", {"isOn", "group", "AddValueChangedListener"}},
+        {"VornEngine.UI.ToggleGroup", {"allowSwitchOff", "AnyTogglesOn", "SetAllTogglesOff"}},
+        {"VornEngine.AssetBundleRequest", {"assetBundle", "isDone", "progress"}},
+        {"VornEngine.AssetRequest", {"asset", "isDone", "progress"}},
+        {"VornEngine.AsyncOperation", {"isDone", "progress", "AddCompletedListener"}},
+        {"VornEngine.LineRenderer", {"startWidth", "endWidth", "startColor", "positionCount", "SetPosition"}},
+        {"VornEngine.ParticleRenderer", {"material", "sortingOrder"}},
+        {"VornEngine.LayerMask", {"NameToLayer", "LayerToName", "GetMask"}},
+        {"VornEngine.Collider2D", {"isTrigger", "offset", "bounds", "OverlapPoint"}},
+        {"VornEngine.BoxCollider2D", {"size", "isTrigger"}},
+        {"VornEngine.CircleCollider2D", {"radius", "isTrigger"}},
+        {"VornEngine.PolygonCollider2D", {"points", "isTrigger"}},
+        {"VornEngine.EdgeCollider2D", {"points", "isTrigger"}},
+        {"VornEngine.Tilemaps.Tilemap", {"SetTile", "GetTile", "HasTile"}},
+        {"VornEngine.GridLayout", {"cellSize", "CellToWorld", "WorldToCell"}},
+        {"VornEngine.SpriteRenderer", {"sprite", "color", "flipX", "flipY", "sortingOrder"}},
+        {"VornEngine.Playables.PlayableDirector", {"Play", "Pause", "Stop", "time", "duration", "AddStoppedListener"}},
+        {"VornEngine.Rendering.SortingGroup", {"sortingLayerName", "sortingOrder"}},
+        {"VornEngine.RectOffset", {"New", "left", "right", "top", "bottom", "horizontal", "vertical"}},
+        {"VornEngine.Physics2D", {"OverlapPoint", "OverlapCircle", "OverlapBox", "Raycast"}},
+        {"VornEngine.Rigidbody2D", {"bodyType", "velocity"}},
+        {"VornEngine.Collision2D", {"collider", "otherCollider", "contacts", "relativeVelocity"}},
+        {"VornEngine.PlatformEffector2D", {"useOneWay", "surfaceArc"}},
         {"VornEngine.Log", {"Info", "Warning", "Error"}},
         {"VornEngine.UI.RectTransform", {"GetAnchorMin", "SetAnchorMin", "GetAnchorMax"}},
         {"VornEngine.UI.Image", {"fill"}},
-        {"VornEngine.UI.Canvas", {}},
-        {"VornEngine.AssetBundle", {}},
+        {"VornEngine.UI.Canvas", {"sortOrder", "scaleFactor", "pixelPerfect"}},
+        {"VornEngine.AssetBundle", {"LoadFromFileAsync", "LoadAssetAsync", "name", "Contains"}},
         {"VornEngine.Preferences", {"GetString", "SetString", "HasKey", "Save"}},
-        {"VornEngine.BundleManifest", {}},
+        {"VornEngine.BundleManifest", {"GetAllAssetBundles", "GetAllDependencies"}},
         {"VornEngine.Video.VideoPlayer", {"frame", "frameCount", "isPlaying", "Play", "Stop", "AddLoopPointReached"}},
-        {"VornEngine.UI.HorizontalLayoutGroup", {}},
+        {"VornEngine.UI.HorizontalLayoutGroup", {"padding", "spacing", "childAlignment"}},
         {"ZVFwk.Core.GameObjectBind", {"gameObject", "name", "compentName"}},
         {"ZVFwk.Core.GameObjectSeek", {"gameObjectBinds"}},
     };
@@ -241,6 +281,12 @@ TEST_F(GenConfigTest, ALuaFunctionStandsInForEveryCallbackKind) {
                                                                                  std::string("p"));
          },
          "VornEngine.EventSystems.PointerEventData,p", ""},
+        {"Vorn.Action<VornEngine.Playables.PlayableDirector>",
+         [&] {
+             auto* director = probe->AddComponent<Playables::PlayableDirector>();
+             return CallAs<void, Playables::PlayableDirector*>(lua, Recorder(), director);
+         },
+         "VornEngine.Playables.PlayableDirector", ""},
         {"Vorn.Action<ReuseItem>", [&] { return CallAs<void, std::shared_ptr<ReuseItem>>(lua, Recorder(), item); },
          "ReuseItem", ""},
         // The engine's UI events take them through their AddListener.
@@ -277,6 +323,29 @@ TEST_F(GenConfigTest, ALuaFunctionStandsInForEveryCallbackKind) {
              return std::string();
          },
          "VornEngine.HttpRequest,nil", ""},
+        // The skeleton's track entries take them through AddComplete and AddEvent.
+        {"VornEngine.SkeletonTrackDelegate",
+         [&] {
+             auto* player = probe->AddComponent<SkeletonPlayer>();
+             Recorder();
+             lua.DoString("host.VornEngine.SceneObject.Find('probe'):GetComponent('VornEngine.SkeletonPlayer')"
+                          ":SetAnimation(0, 'run', false):AddComplete(__f)");
+             player->animationState().CompleteTrack(0);
+             return std::string();
+         },
+         "VornEngine.SkeletonTrack", ""},
+        {"VornEngine.SkeletonTrackEventDelegate",
+         [&] {
+             auto* player = probe->GetComponent<SkeletonPlayer>();
+             Recorder();
+             lua.DoString("host.VornEngine.SceneObject.Find('probe'):GetComponent('VornEngine.SkeletonPlayer')"
+                          ":GetCurrent(0):AddEvent(__f)");
+             SkeletonEvent e;
+             e.name = "hit";
+             player->animationState().FireEvent(0, e);
+             return std::string();
+         },
+         "VornEngine.SkeletonTrack,VornEngine.SkeletonEvent", ""},
         {"VornEngine.Video.VideoPlayer.EventHandler",
          [&] {
              lua.DoString("__vp = host.VornEngine.SceneObject.Find('probe'):AddComponent('VornEngine.Video.VideoPlayer')");
