@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -53,9 +54,15 @@ private:
     int setCount_ = 0;
 };
 
+class Material;
+
 class SkeletonPlayer : public Component {
 public:
     std::string skeletonDataName;
+    // The materials of the first atlas of the skeleton's data, in order.
+    std::vector<std::shared_ptr<Material>> atlasMaterials;
+    // Materials drawn in place of the atlas's own: original -> replacement.
+    std::map<std::shared_ptr<Material>, std::shared_ptr<Material>> customMaterialOverride;
     SkeletonTrackState& animationState() { return state_; }
 
 private:

@@ -23,4 +23,5 @@ void RegisterUiBindings(lua_State* L) {
     BindFontNum(L);
     BindFontNumEx(L);
     BindNetImage(L);
+    BindShaderCtrl(L);
 }
