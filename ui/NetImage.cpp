@@ -101,7 +101,9 @@ std::string NetImage::PictureName(const std::string& url) {
 }
 
 std::string NetImage::CacheKey(const std::string& name) {
-    return name.substr(0, name.find('.'));
+    std::string key = name.substr(0, name.find('.'));
+    // A NUL would cut the file name short on disk: such a picture is not stored.
+    return key.find('\0') == std::string::npos ? key : std::string();
 }
 
 std::string NetImage::CacheFolder() {

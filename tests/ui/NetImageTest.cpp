@@ -246,6 +246,26 @@ TEST_F(NetImageTest, CachedFilesAreUsedUnlessTheyAreBadOrRecordedForAnotherAddre
     }
 }
 
+TEST(NetImageKeyTest, NamesAndKeys) {
+    struct Case {
+        std::string url, name, key;
+        const char* fault;
+    } cases[] = {
+        {"http://h/a/b/pic.png", "pic.png", "pic", "the name is not the last segment"},
+        {"http://h/a/a.b.png", "a.b.png", "a", "the key is not cut at the first '.'"},
+        {"plain", "plain", "plain", "an address without '/' is not its own name"},
+        {"http://h/dir/", "", "", "an empty name gives a key"},
+        {"http://h/.png", ".png", "", "a name starting with '.' gives a key"},
+        {"http://h/..", "..", "", "a '..' name gives a key"},
+        {std::string("http://h/ab\0cd.png", 18), std::string("ab\0cd.png", 9), "",
+         "a NUL reaches the file name"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(NetImage::PictureName(c.url), c.name) << c.fault;
+        EXPECT_EQ(NetImage::CacheKey(c.name), c.key) << c.fault;
+    }
+}
+
 TEST_F(NetImageTest, AnEmptyKeyIsFetchedEachTimeAndNeverStored) {
     Serve(".png", VornTest::SolidPng(2, 2, 0, 0, 0));
     std::string url = server_->Url(".png");
