@@ -102,8 +102,9 @@ std::string NetImage::PictureName(const std::string& url) {
 
 std::string NetImage::CacheKey(const std::string& name) {
     std::string key = name.substr(0, name.find('.'));
-    // A NUL would cut the file name short on disk: such a picture is not stored.
-    return key.find('\0') == std::string::npos ? key : std::string();
+    // A NUL would cut the file name short on disk, a slash (from a name given to the completion
+    // directly) would leave the folder: such a picture is not stored.
+    return key.find_first_of(std::string_view("\0/\\", 3)) == std::string::npos ? key : std::string();
 }
 
 std::string NetImage::CacheFolder() {

@@ -5,7 +5,7 @@
 // its first "."; a record beside it, "<key>.text.url", holds the full address it came from.
 // A cached file recorded for another address is fetched again and replaced; one without a
 // record is used as it is; one that does not decode is deleted and fetched again. An address
-// whose key is empty (or holds a NUL) is fetched every time and never stored. Files are written beside and
+// whose key is empty (or holds a NUL or a slash) is fetched every time and never stored. Files are written beside and
 // renamed over their targets.
 //
 // Main thread only: LoadImage is called by Lua; a download completes in a later frame, when

@@ -264,6 +264,8 @@ TEST(NetImageKeyTest, NamesAndKeys) {
         EXPECT_EQ(NetImage::PictureName(c.url), c.name) << c.fault;
         EXPECT_EQ(NetImage::CacheKey(c.name), c.key) << c.fault;
     }
+    for (const char* name : {"/etc/passwd", "sub/pic.png", "a\\b.png"})
+        EXPECT_EQ(NetImage::CacheKey(name), "") << name << ": a name given to the completion leaves the folder";
 }
 
 TEST_F(NetImageTest, AnEmptyKeyIsFetchedEachTimeAndNeverStored) {
