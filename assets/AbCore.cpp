@@ -499,8 +499,9 @@ void AbCore::_LoadAb(AbItem::Ptr item, AbItem::AbFunc, bool Async) {
         FinishLoad(item);
         return;
     }
-    if (!Async) {
-        item->ab = AssetBundle::LoadFromFile(item->path);
+    // A bundle of the file that another caller (the other manager, a tool) loaded is shared.
+    if (!Async || AssetBundle::Loaded(item->path)) {
+        item->ab = AssetBundle::Open(item->path);
         FinishLoad(item);
         return;
     }
@@ -508,6 +509,7 @@ void AbCore::_LoadAb(AbItem::Ptr item, AbItem::AbFunc, bool Async) {
     AssetBundleRequest* raw = request.get();
     request->OnCompleted([this, item, request, raw] {
         if (!item->ab) item->ab = raw->assetBundle();
+        if (!item->ab) item->ab = AssetBundle::Loaded(item->path);
         FinishLoad(item);
     });
 }

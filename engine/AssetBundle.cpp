@@ -11,6 +11,7 @@
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Material.h"
 #include "engine/Path.h"
 
 namespace VornEngine {
@@ -187,6 +188,15 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
     return Adopt(fullPath, std::move(file));
 }
 
+AssetBundle* AssetBundle::Open(const std::string& path) {
+    if (AssetBundle* loaded = Loaded(path)) return loaded;
+    return LoadFromFile(path);
+}
+
+AssetBundle* AssetBundle::Loaded(const std::string& path) {
+    return LoadedFrom(Path::GetFullPath(path));
+}
+
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     auto op = std::make_shared<AssetBundleRequest>();
     auto p = std::make_shared<Pending>();
@@ -264,6 +274,10 @@ Asset* AssetBundle::LoadAsset(std::string_view assetName, AssetType type) {
     const BundleEntry* entry = file_->Find(assetName);
     if (!entry || !(type == AssetType::Object || type == entry->type)) return nullptr;
     return ObjectFor(*entry, std::nullopt);
+}
+
+Material* AssetBundle::LoadMaterial(std::string_view assetName) {
+    return dynamic_cast<Material*>(LoadAsset(assetName, AssetType::Material));
 }
 
 std::vector<Asset*> AssetBundle::LoadAllAssets(AssetType type) {

@@ -4,7 +4,8 @@
 //
 // - LoadFromFile gives the bundle, or nullptr (logged) for a file that is missing, damaged or
 //   not a bundle, and for a path (as a full path) that a loaded bundle already came from: the
-//   loaded one must be unloaded first.
+//   loaded one must be unloaded first. Open gives every caller the one bundle of a path instead:
+//   the loaded one, or a new load; Loaded only looks.
 // - The asynchronous loads read and decode on the bundle worker thread and complete on the main
 //   thread, in a later frame than the call that started them (never inside it), in the order
 //   they were started, each exactly once. A request that fails completes with nothing. An
@@ -28,6 +29,7 @@
 namespace VornEngine {
 
 class AssetBundle;
+class Material;
 
 class AssetBundleRequest : public AsyncOperation {
 public:
@@ -36,6 +38,7 @@ public:
 
 private:
     friend class AssetBundle;
+class Material;
     Handle<AssetBundle> bundle_;
 };
 
@@ -48,12 +51,18 @@ public:
 
 private:
     friend class AssetBundle;
+class Material;
     std::vector<Handle<Asset>> assets_;
 };
 
 class AssetBundle : public Object {
 public:
     static AssetBundle* LoadFromFile(const std::string& path);
+    // The bundle loaded from `path` (as a full path), loading it now when none is; nullptr
+    // (logged) for a file that cannot be loaded, which the next Open tries again.
+    static AssetBundle* Open(const std::string& path);
+    // The bundle loaded from `path` (as a full path), or nullptr.
+    static AssetBundle* Loaded(const std::string& path);
     static std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path);
     static std::vector<AssetBundle*> GetAllLoadedAssetBundles();
     static void UnloadAllAssetBundles(bool unloadAllObjects);
@@ -73,6 +82,8 @@ public:
     T* LoadAsset(std::string_view assetName) {
         return dynamic_cast<T*>(LoadAsset(assetName, AssetType::Object));
     }
+    // The named material, or nullptr (no log) when there is none of that name.
+    Material* LoadMaterial(std::string_view assetName);
     std::shared_ptr<AssetBundleAssetRequest> LoadAssetAsync(std::string assetName,
                                                             AssetType type = AssetType::Object);
     // Every asset that is a `type`, in stored order.

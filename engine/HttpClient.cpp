@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -42,6 +43,17 @@ bool IsFollowedRedirect(int code) {
 long Millis(double seconds) {
     if (!(seconds > 0)) return 0;
     return static_cast<long>(std::min(std::ceil(seconds * 1000), 2.0e9));
+}
+
+// True when `more` bytes would take the body past `limit`, or its declared length already does.
+bool BodyPastLimit(const HttpResponse& response, size_t more, size_t limit) {
+    if (more > limit || response.data().size() > limit - more) return true;
+    if (!response.data().empty()) return false;  // the declared length was checked at the first piece
+    auto declared = response.GetFirstHeaderValue("Content-Length");
+    uint64_t length = 0;
+    if (!declared) return false;
+    auto [end, ec] = std::from_chars(declared->data(), declared->data() + declared->size(), length);
+    return ec == std::errc() && end == declared->data() + declared->size() && length > limit;
 }
 
 constexpr long kStreamBufferSize = 256 * 1024;
@@ -429,6 +441,8 @@ void HttpClient::Complete(State& s, const HttpRequest::Ptr& r, int curlCode) {
             r->state_ = HttpRequestState::Error;
             r->errorMessage_ = curl_easy_strerror(code);
             r->errorDetail_ = r->errorBuffer_ ? r->errorBuffer_.get() : "";
+            if (r->bodyTooLarge_)
+                r->errorDetail_ = "body longer than " + std::to_string(r->maxBodySize) + " bytes";
         }
     }
     if (easy) {
@@ -501,6 +515,10 @@ size_t HttpClient::OnWrite(char* buffer, size_t size, size_t count, void* user) 
     }
     Get().bytes += static_cast<int64_t>(n);
     if (!r->onStreamingData) {
+        if (r->maxBodySize > 0 && BodyPastLimit(*r->response_, n, r->maxBodySize)) {
+            r->bodyTooLarge_ = true;
+            return 0;
+        }
         r->response_->data_.append(buffer, n);
         return n;
     }

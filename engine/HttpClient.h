@@ -105,6 +105,9 @@ public:
     int64_t lowSpeedLimit;             // bytes per second below which...
     double lowSpeedTime;               // ...for this many seconds the transfer times out; 0: off
     int maxRedirects = 5;              // 0: redirects are not followed
+    // Largest body kept, in bytes; 0: no bound. A body declared or grown longer ends the request
+    // in state Error at once, with bodyTooLarge() set. Not applied to a streamed body.
+    size_t maxBodySize = 0;
 
     // Handlers. With onStreamingData set the body is streamed to it and not kept.
     HeadersHandler onHeadersReceived;  // once, for the final response
@@ -133,6 +136,8 @@ public:
     // For state Error: what failed ("Couldn't connect to server") and the details.
     const std::string& errorMessage() const { return errorMessage_; }
     const std::string& errorDetail() const { return errorDetail_; }
+    // The request ended because its body passed maxBodySize.
+    bool bodyTooLarge() const { return bodyTooLarge_; }
 
 private:
     friend class HttpClient;
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<HttpResponse> response_;
     bool headersFired_ = false;
     bool completed_ = false;
+    bool bodyTooLarge_ = false;
     void* easy_ = nullptr;        // CURL*
     void* headerList_ = nullptr;  // curl_slist*
     std::string errorMessage_;

@@ -23,4 +23,6 @@ void RegisterUiBindings(lua_State* L) {
     BindGetStrWidth(L);
     BindFontNum(L);
     BindFontNumEx(L);
+    BindNetImage(L);
+    BindShaderCtrl(L);
 }

@@ -28,3 +28,5 @@ void BindEmojiText(lua_State* L);
 void BindGetStrWidth(lua_State* L);
 void BindFontNum(lua_State* L);    // Qel.UI.FontNum
 void BindFontNumEx(lua_State* L);  // FontNumEx and FontNumEx.HorizontalAlignType
+void BindNetImage(lua_State* L);
+void BindShaderCtrl(lua_State* L);

@@ -403,6 +403,35 @@ TEST_P(AbMgrRules, AtlasLookupByName) {
     EXPECT_FALSE(mgr().LoadAtlasAsset(nullptr, "red"));
 }
 
+TEST_P(AbMgrRules, ABundleThatAnotherCallerLoadedIsShared) {
+    struct Case {
+        bool async;
+        bool openedDuringTheLoad;  // else before it
+        const char* fault;
+    } cases[] = {
+        {false, false, "a synchronous load is refused the file that another caller holds"},
+        {true, false, "an asynchronous load is refused the file that another caller holds"},
+        {true, true, "an asynchronous load loses to a caller that opened the file meanwhile"},
+    };
+    Setup(mgr(), {{"A", {}}});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        VornEngine::AssetBundle* other = nullptr;
+        if (!c.openedDuringTheLoad) other = VornEngine::AssetBundle::Open(AbFolder() + "A");
+        std::vector<std::string> got;
+        Load("A", c.async, got);
+        if (c.openedDuringTheLoad) other = VornEngine::AssetBundle::Open(AbFolder() + "A");
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(Pump([&] { return !got.empty(); }));
+        EXPECT_EQ(got, std::vector<std::string>{"text of A"});
+        EXPECT_EQ(mgr().abDic["A"]->ab.get(), other);
+        mgr().SubAbRef("A");
+        VornEngine::AssetBundle::UnloadAllAssetBundles(true);
+        mgr().Reset();
+        mgr().Init();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, AbMgrRules,
                          ::testing::Values(Manager{"AbMgr", &AbMgr::core},
                                            Manager{"AbMgrV2", &AbMgrV2::core}),
