@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 #include <cstdio>
@@ -18,10 +19,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "engine/ScriptedActivity.h"
 #include "engine/ShaderLibrary.h"
+#include "engine/UtcClock.h"
 #include "host/MainBehaviour.h"
 
 namespace {
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     int64_t frames = 0;
     double seconds = 0, mainSeconds = 0;
     bool fast = false, quiet = false, yes = false;
+    double utcRate = 1;
     app.add_option("--package", packageDir, "The app package's streaming-assets folder (read-only content)")
         ->capture_default_str();
     app.add_option("--data", dataDir, "The writable data folder (Lua tree, bundles, logs, preferences)")
@@ -90,6 +93,11 @@ int main(int argc, char** argv) {
                    "long the update took")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--fast", fast, "Run frames back to back instead of pacing them in real time");
+    app.add_option("--utc-rate", utcRate,
+                   "The UTC clock (download speeds, the launcher's stall watchdog) runs this many times as "
+                   "fast as the wall clock from its reading at start, so that a stall of many seconds "
+                   "passes in a fraction of the time")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--yes", yes, "Answer OK to every launcher dialog");
     app.add_flag("--quiet", quiet, "Do not copy log messages to standard error");
     app.add_option("--frame-png", framePng,
@@ -134,6 +142,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine& engine = Engine::Get();
+    if (utcRate != 1)
+        UtcClock::SetSource([start = UtcClock::Now(), since = std::chrono::steady_clock::now(), utcRate] {
+            std::chrono::duration<double> passed = std::chrono::steady_clock::now() - since;
+            return start + static_cast<int64_t>(passed.count() * utcRate * UtcClock::kTicksPerSecond);
+        });
     std::signal(SIGUSR1, OnLowMemorySignal);
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);

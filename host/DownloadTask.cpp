@@ -385,7 +385,7 @@ void DownloadTask::FinishBody(HttpResponse& response) {
         if (ec) {
             Log::Warning("DownLoad cannot replace " + target_ + ": " + ec.message());
             good = false;
-        } else {
+        } else if (tagFileMayExist_) {
             fs::remove(tagFile_, ec);
         }
     }
@@ -476,12 +476,15 @@ void DownloadTask::StoreValidator(const std::string& validator) {
     if (validator.empty()) {
         fremovexattr(fd, kValidatorAttribute);
         fs::remove(tagFile_, ec);
+        tagFileMayExist_ = false;
         return;
     }
     if (fsetxattr(fd, kValidatorAttribute, validator.data(), validator.size(), 0) == 0) {
         fs::remove(tagFile_, ec);
+        tagFileMayExist_ = false;
         return;
     }
+    tagFileMayExist_ = true;
     try {
         VornEngine::AtomicFile out(tagFile_);
         out.Write(validator);

@@ -126,9 +126,10 @@ private:
     std::string tagFile_;  // partial_ + ".tag", where the file system keeps no attributes
     // The validator of the answer that begins the partial file, until it is stored with it.
     std::optional<std::string> validatorToStore_;
-    int64_t resumeFrom_ = 0;    // length of the partial file when the request went out
-    int64_t maxBytes_ = 0;      // the service's largest file when the task started
-    bool lengthKnown_ = false;  // the answer gave the file's length (else its chunked body ends it)
+    int64_t resumeFrom_ = 0;       // length of the partial file when the request went out
+    int64_t maxBytes_ = 0;         // the service's largest file when the task started
+    bool lengthKnown_ = false;     // the answer gave the file's length (else its chunked body ends it)
+    bool tagFileMayExist_ = true;  // false once this task has removed the tag file
     Open open_ = Open::Append;
     State state_ = State::Created;
     std::FILE* file_ = nullptr;

@@ -262,6 +262,9 @@ Routine LauncherPatch::Unpack(int from, Step done) {
         ++count;
         attempts = 0;
     }
+    // The unzip progress counts the archives done before the current one: at the end all are.
+    if (n > 0)
+        if (LauncherUI* ui = View()) ui->setProgress(static_cast<float>(n), static_cast<float>(n), 3);
     LauncherPatchRecord::Flush();
     SetPreference(PreferenceKeys::is_check_dst_lua_zip, "1");
     SetPreference(PreferenceKeys::first_check_ab, "1");

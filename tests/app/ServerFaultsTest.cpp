@@ -1,6 +1,7 @@
 // label: e2e
 // Faults of the update server against the player as a subprocess (every dialog answered OK):
-// each run ends in "main" with every installed file matching its listed digest; a discarded
+// each run ends in "main" with every installed file matching its listed digest (a stalled body
+// too, aborted by the watchdog on the player's faster UTC clock and resumed); a discarded
 // package on Android downloads the new APK and hands it to the installer, or opens the update
 // address and quits. The runs of a table go side by side, each with its own folders and server.
 #include <gtest/gtest.h>
@@ -156,6 +157,25 @@ TEST(ServerFaultsTest, EachFaultIsGotOverAndTheRunEndsInMainWithEveryFileAsListe
         ExpectInstalled(*sites[i]);
         cases[i].check(*sites[i]);
     }
+}
+
+TEST(ServerFaultsTest, AStallOfMoreThanTenSecondsIsAbortedAndTheRetryResumesAndEndsInMain) {
+    // The body stops past its middle and never goes on; the player's UTC clock runs 20 times as
+    // fast as the wall clock, so the watchdog's ten seconds pass in half a second.
+    Site site;
+    ASSERT_EQ(site.packed.status, 0) << site.packed.output;
+    int64_t size = static_cast<int64_t>(fs::file_size(site.served / (kBundle + 1)));
+    FileServer::Fault stall;
+    stall.stallAfter = size / 2 + 1;  // the ranged answer holds less: it goes through
+    site.server.SetFault(kBundle, stall);
+    Result run = Execute(site.Player("--platform android --utc-rate 20 --main-seconds 1", 60));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Request Aborted!"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[game] version 2: two coins a step"), std::string::npos) << run.output;
+    ExpectInstalled(site);
+    std::vector<FileServer::Request> asked = site.server.Requests(kBundle);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[1].header("range"), "bytes=" + std::to_string(size / 2 + 1) + "-");
 }
 
 TEST(ServerFaultsTest, ADiscardedPackageOnAndroidInstallsTheNewApkOrOpensTheUpdateAddress) {

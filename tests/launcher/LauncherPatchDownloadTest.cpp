@@ -51,6 +51,17 @@ TEST_F(LauncherPatchDownloadTest, AListOfZeroSizesShowsAFullBar) {
     EXPECT_EQ(Pref("empty"), Md5Of(""));
 }
 
+TEST_F(LauncherPatchDownloadTest, TheBarIsFullOnceTheLastArchiveIsUnpacked) {
+    ServeBundles({});
+    ServePackages("hotzip/c1", {{"a", ZipOf({{"config/a.lua", "A"}})}, {"b", ZipOf({{"config/b.lua", "B"}})}},
+                  "config/");
+    auto r = Drive();
+    ASSERT_TRUE(r->isDone());
+    EXPECT_EQ(r->result(), PatchResult::Passed);
+    EXPECT_EQ(Lua("config/b.lua"), "B");
+    EXPECT_EQ(ui->proText->text, "100%") << "the last archive's progress was left showing";
+}
+
 TEST_F(LauncherPatchDownloadTest, TheGateOffersTheCheckAgainAfterOneBadBundleAndPassesTheSecondPass) {
     ServeBundles({{"b1", "one"}, {"b2", "two"}});
     Serve("oss/ver/android/ver_v1_0/ab/b2", "corrupt");  // listed with the digest of "two"
