@@ -12,10 +12,12 @@
 #include "engine/MainThread.h"
 #include "engine/NativeMessages.h"
 #include "engine/Preferences.h"
+#include "engine/RandomSource.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/SoftKeyboard.h"
+#include "engine/TemplateFolders.h"
 #include "engine/UiLayer.h"
 
 namespace VornEngine {
@@ -54,6 +56,8 @@ void Engine::Reset() {
     Screen::Reset();
     SoftKeyboard::SetHideInput(false);
     UiLayer::Reset();
+    TemplateFolders::Reset();
+    RandomSource::Reset();
 }
 
 void Engine::Step(float dt) {

@@ -4,4 +4,7 @@ void RegisterSceneBindings(lua_State* L) {
     BindcommandParam(L);
     BindTransformCtrl(L);
     BindVornEngineObjectExtention(L);
+    BindTMP_TextEventHandler_ZV(L);
+    BindEffectProfTest(L);
+    BindTestCs(L);
 }

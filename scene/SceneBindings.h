@@ -9,3 +9,6 @@ void RegisterSceneBindings(lua_State* L);
 void BindcommandParam(lua_State* L);               // commandParam
 void BindTransformCtrl(lua_State* L);              // TransformCtrl, MoveState, SpecialMoveState
 void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
+void BindTMP_TextEventHandler_ZV(lua_State* L);    // TMP_TextEventHandler_ZV
+void BindEffectProfTest(lua_State* L);             // EffectProfTest
+void BindTestCs(lua_State* L);                     // TestCs
