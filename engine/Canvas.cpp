@@ -145,7 +145,8 @@ void Canvas::Refresh() {
         float distance = std::isfinite(planeDistance) ? planeDistance : 100;
         Vector3 centre, right;
         if (MeetPlane(camera->ScreenPointToRay({w / 2, h / 2}), eye + forward * distance, forward, centre) &&
-            MeetPlane(camera->ScreenPointToRay({w / 2 + 1, h / 2}), eye + forward * distance, forward, right)) {
+            MeetPlane(camera->ScreenPointToRay({w / 2 + 1, h / 2}), eye + forward * distance, forward,
+                      right)) {
             float pixel = (right - centre).magnitude() * s;
             if (std::isfinite(pixel) && pixel > 0) {
                 transform().SetRotation(turn);

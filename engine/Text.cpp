@@ -107,7 +107,8 @@ void Text::OnPopulateMesh(VertexBuilder& builder) {
         info.firstCharacterIndex = l.firstCharacter;
         info.characterCount = l.characterCount;
         for (const Rect& b : l.characterBoxes)
-            info.characterBoxes.push_back({b.x * u + offset.x, b.y * u + offset.y, b.width * u, b.height * u});
+            info.characterBoxes.push_back(
+                {b.x * u + offset.x, b.y * u + offset.y, b.width * u, b.height * u});
     }
     disableFontTextureRebuiltCallback_ = false;
 }

@@ -8,9 +8,9 @@
 // before). "<link="ID">" and "</link>" are markup too: they give no quads and mark what they
 // enclose as a link (a new link tag ends an open one; one left open ends with the text); the
 // links come in text order with their identifier, text and one box per character, each box the
-// character's advance wide and the line's ascent and descent high. Positions are pixels (font size times the scale factor) in a rectangle of
-// extents times the scale factor, placed by the pivot, lines placed in it by the anchor.
-// The same generator may be filled again and again; its storage is reused. Main thread only.
+// character's advance wide and the line's ascent and descent high. Positions are pixels (font size times the
+// scale factor) in a rectangle of extents times the scale factor, placed by the pivot, lines placed in it by
+// the anchor. The same generator may be filled again and again; its storage is reused. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>

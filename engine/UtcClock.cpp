@@ -91,12 +91,8 @@ std::string UtcClock::Format(int64_t ticks, std::string_view format) {
         std::string_view token;
         int64_t value;
         int width;
-    } const fields[] = {{"yyyy", year, 4},
-                        {"MM", month, 2},
-                        {"dd", day, 2},
-                        {"HH", inDay / 3600, 2},
-                        {"mm", inDay / 60 % 60, 2},
-                        {"ss", inDay % 60, 2}};
+    } const fields[] = {{"yyyy", year, 4},       {"MM", month, 2},           {"dd", day, 2},
+                        {"HH", inDay / 3600, 2}, {"mm", inDay / 60 % 60, 2}, {"ss", inDay % 60, 2}};
     std::string out;
     for (size_t i = 0; i < format.size();) {
         bool replaced = false;
