@@ -7,6 +7,7 @@
 // Main thread only; driven by Lua and the engine (Awake builds the first mesh).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 
 namespace VornEngine {
 class Image;
-class MaterialInstance;
+class Material;
 class MeshFilter;
 }  // namespace VornEngine
 
@@ -47,6 +48,6 @@ private:
 
     std::map<std::string, int32_t> dic_s2i;
     bool mapBuilt_ = false;
-    VornEngine::MaterialInstance* _mat = nullptr;
+    std::shared_ptr<VornEngine::Material> _mat;
     std::string _text;
 };

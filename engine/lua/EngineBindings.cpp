@@ -40,6 +40,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindWidgets(L);
     BindUiLayer(L);
     BindText(L);
+    BindRender(L);
 }
 
 void BindEngine(lua_State* L) {

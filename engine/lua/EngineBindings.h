@@ -21,5 +21,7 @@ void BindWidgets(lua_State* L);  // VornEngine.UI.* and the video player
 void BindUiLayer(lua_State* L);
 // Fonts by name and the text widget's layout settings, preferred sizes and mesh.
 void BindText(lua_State* L);
+// Shaders, materials, property blocks, meshes, renderers and cameras.
+void BindRender(lua_State* L);
 
 }  // namespace VornEngine::Lua

@@ -2,8 +2,6 @@
 #include "engine/Font.h"
 #include "engine/FontRegistry.h"
 #include "engine/HorizontalLayoutGroup.h"
-#include "engine/MeshFilter.h"
-#include "engine/MeshRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/lua/EngineBindings.h"
@@ -25,16 +23,6 @@ void BindText(lua_State* L) {
         .field("name", &Sprite::name)
         .field("width", &Sprite::width)
         .field("height", &Sprite::height);
-    Class<MeshFilter>(L, "VornEngine.MeshFilter")
-        .base<Component>()
-        .property("vertexCount", [](MeshFilter* f) {
-            auto& mesh = Self(f)->mesh;
-            return static_cast<int64_t>(mesh ? mesh->vertices.size() : 0);
-        });
-    Class<MeshRenderer>(L, "VornEngine.MeshRenderer")
-        .base<Component>()
-        .method("GetFloat",
-                [](MeshRenderer* r, std::string name) { return Self(r)->material()->GetFloat(name); });
     Class<HorizontalLayoutGroup>(L, "VornEngine.UI.HorizontalLayoutGroup")
         .base<LayoutGroup>()
         .field("spacing", &HorizontalLayoutGroup::spacing)

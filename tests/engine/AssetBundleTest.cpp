@@ -103,7 +103,7 @@ TEST_F(AssetBundleTest, EveryTypeRoundTripsByNameAndType) {
 
     auto* material = b->LoadAsset<Material>("button");
     ASSERT_NE(material, nullptr);
-    EXPECT_EQ(material->shader(), "UI/Default");
+    EXPECT_EQ(material->shaderName(), "UI/Default");
     ASSERT_NE(material->GetProperty("_Alpha"), nullptr);
     EXPECT_EQ(*material->GetProperty("_Alpha"), "1");
 

@@ -1,0 +1,76 @@
+#pragma once
+// Base of the components that draw: the material, its place in the sorting (layer name, then
+// order within the layer) and a property block laid over the material when drawing.
+// `sharedMaterial` reads the material as it is, shared with whoever else uses it; `material()`
+// gives the renderer's own instance, a copy of the shared one made on first use (a material with
+// no shader when there is none) and owned by the renderer until it goes.
+// Main thread only.
+#include <memory>
+#include <string>
+
+#include "engine/CloneMap.h"
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "engine/MaterialPropertyBlock.h"
+
+namespace VornEngine {
+
+class Renderer : public Component {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    // Uses `m` as it is; the next material() copies it.
+    void SetSharedMaterial(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        ownsInstance_ = false;
+    }
+    const std::shared_ptr<Material>& material() {
+        if (!ownsInstance_) {
+            material_ = material_ ? material_->Copy() : std::make_shared<Material>(nullptr);
+            ownsInstance_ = true;
+        }
+        return material_;
+    }
+    // Takes `m` as the renderer's own material (no copy).
+    void SetMaterial(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        ownsInstance_ = material_ != nullptr;
+    }
+    bool hasInstance() const { return ownsInstance_; }
+
+    // The renderer keeps a copy; nullptr clears it.
+    void SetPropertyBlock(const MaterialPropertyBlock* block) {
+        if (block)
+            propertyBlock_ = *block;
+        else
+            propertyBlock_.Clear();
+    }
+    // Fills `out` with a copy of the block in use.
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = propertyBlock_; }
+    bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+    const MaterialPropertyBlock& propertyBlock() const { return propertyBlock_; }
+
+protected:
+    void CopyFrom(const Component& source, const CloneMap& map) override {
+        Component::CopyFrom(source, map);
+        auto& from = static_cast<const Renderer&>(source);
+        sortingLayerName = from.sortingLayerName;
+        sortingOrder = from.sortingOrder;
+        ownsInstance_ = from.ownsInstance_ && from.material_;
+        material_ = ownsInstance_ ? from.material_->Copy() : from.material_;
+        propertyBlock_ = from.propertyBlock_;
+    }
+    void OnDestroy() override {
+        material_.reset();
+        ownsInstance_ = false;
+    }
+
+private:
+    std::shared_ptr<Material> material_;
+    bool ownsInstance_ = false;
+    MaterialPropertyBlock propertyBlock_;
+};
+
+}  // namespace VornEngine
