@@ -1,8 +1,9 @@
 #pragma once
 // A component attached to a scene object. The engine calls, in this order: Awake and OnEnable
 // when it is added to an active object (or when its object becomes active), Start before its
-// first Update, Update and LateUpdate every frame while it is active and enabled, OnDisable when
-// it stops being so, OnDestroy when it or its object is destroyed.
+// first Update, FixedUpdate at every fixed step, Update and LateUpdate every frame while it is
+// active and enabled, OnDisable when it stops being so, OnDestroy when it or its object is
+// destroyed.
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}

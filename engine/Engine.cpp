@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/AndroidBridge.h"
@@ -11,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/NativeMessages.h"
+#include "engine/Physics2D.h"
 #include "engine/Preferences.h"
 #include "engine/RandomSource.h"
 #include "engine/Scene.h"
@@ -46,6 +48,9 @@ void Engine::Reset() {
     e.time_ = 0;
     e.deltaTime_ = 0;
     e.frameCount_ = 0;
+    e.fixedDeltaTime_ = 0.02f;
+    e.fixedTime_ = 0;
+    Physics2D::Reset();
     MainThread::Clear();
     NativeMessages::Clear();
     MainThread::Adopt();
@@ -86,6 +91,7 @@ void Engine::Step(float dt) {
             c->started_ = true;
             EngineCallback::Run([c] { c->Start(); });
         }
+    RunFixedSteps();
     for (Component* c : frameComponents_)
         if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->Update(); });
 
@@ -97,6 +103,30 @@ void Engine::Step(float dt) {
 
     FinishFrame();
     inFrame_ = false;
+}
+
+void Engine::SetFixedDeltaTime(float step) {
+    if (!(step >= kMinimumFixedDeltaTime) || !std::isfinite(step)) {
+        Log::Error("fixedDeltaTime must be a number of at least 0.0001");
+        return;
+    }
+    fixedDeltaTime_ = step;
+}
+
+void Engine::RunFixedSteps() {
+    if (!std::isfinite(time_)) return;
+    if (time_ - fixedTime_ > kMaximumDeltaTime) fixedTime_ = time_ - kMaximumDeltaTime;
+    // The tolerance absorbs the rounding of the two sums when frames are whole steps long.
+    const double step = fixedDeltaTime_;
+    const float frameDelta = deltaTime_;
+    while (fixedTime_ + step <= time_ + 1e-9) {
+        fixedTime_ += step;
+        deltaTime_ = fixedDeltaTime_;
+        for (Component* c : frameComponents_)
+            if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->FixedUpdate(); });
+        Physics2D::Simulate(fixedDeltaTime_);
+    }
+    deltaTime_ = frameDelta;
 }
 
 void Engine::RunFrames(int frames, float dt) {

@@ -1,7 +1,10 @@
 #pragma once
 // The frame loop. One frame: drain the main-thread post queue, run the pollers (native
-// messages, HTTP), Start and Update of every active component, routines, LateUpdate, then the
-// destroys and scene loads that were asked for. Tests step it frame by frame with a chosen
+// messages, HTTP), Start of every new active component, the fixed steps, Update, routines,
+// LateUpdate, then the destroys and scene loads that were asked for. A fixed step runs
+// FixedUpdate of every started component and then the 2-D physics step; a frame runs as many of
+// them as bring the fixed time up to the game time, covering at most maximumDeltaTime of it (a
+// longer frame skips the rest). Tests step it frame by frame with a chosen
 // frame time; the player paces it in real time at the target frame rate.
 #include <cstdint>
 #include <functional>
@@ -41,6 +44,13 @@ public:
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
     int64_t frameCount() const { return frameCount_; }
+    // Length of a fixed step (0.02 s unless set; a value below 0.0001 s or not a number is
+    // refused) and the game time that the fixed steps have reached.
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float step);
+    double fixedTime() const { return fixedTime_; }
+    static constexpr float kMaximumDeltaTime = 1.0f / 3;
+    static constexpr float kMinimumFixedDeltaTime = 0.0001f;
 
     // Functions run once per frame after the post queue (HTTP, native messages).
     int AddPoller(std::function<void()> poll);
@@ -65,6 +75,7 @@ public:
 private:
     Engine();
     void RunRoutines();
+    void RunFixedSteps();
     void DropStoppedRoutines();
     void FinishFrame();
     void LoadNow(const std::string& name);
@@ -84,6 +95,8 @@ private:
     double time_ = 0;
     float deltaTime_ = 0;
     int64_t frameCount_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    double fixedTime_ = 0;
     bool inFrame_ = false;  // between the start and the end of Step
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

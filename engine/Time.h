@@ -10,6 +10,8 @@ struct Time {
     static float deltaTime() { return Engine::Get().deltaTime(); }
     static double time() { return Engine::Get().time(); }
     static int64_t frameCount() { return Engine::Get().frameCount(); }
+    static float fixedDeltaTime() { return Engine::Get().fixedDeltaTime(); }
+    static double fixedTime() { return Engine::Get().fixedTime(); }
 };
 
 }  // namespace VornEngine

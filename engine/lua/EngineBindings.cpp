@@ -41,6 +41,7 @@ void RegisterEngineBindings(lua_State* L) {
     BindUiLayer(L);
     BindText(L);
     BindRender(L);
+    BindPhysics(L);
 }
 
 void BindEngine(lua_State* L) {

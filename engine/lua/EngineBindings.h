@@ -23,5 +23,7 @@ void BindUiLayer(lua_State* L);
 void BindText(lua_State* L);
 // Shaders, materials, property blocks, meshes, renderers and cameras.
 void BindRender(lua_State* L);
+// 2-D colliders, bodies, contacts and queries, grids and tile maps, the fixed step's length.
+void BindPhysics(lua_State* L);
 
 }  // namespace VornEngine::Lua
