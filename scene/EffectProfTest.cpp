@@ -1,6 +1,5 @@
 #include "scene/EffectProfTest.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -13,17 +12,11 @@
 #include "engine/TemplateFolders.h"
 #include "engine/Time.h"
 #include "engine/UtcClock.h"
+#include "scene/ShortFloatText.h"
 
 using namespace VornEngine;
 
 namespace {
-
-// Shortest text that reads back as the same float ("5", "0.1").
-std::string FloatText(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 std::string Fill(std::string format, const std::vector<std::string>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
@@ -175,7 +168,7 @@ void EffectProfTest::Update() {
 void EffectProfTest::EndMeasurement() {
     double ratio = totalTestTime > 0 ? std::round(static_cast<double>(totalFrame) / totalTestTime) : 0;
     const int64_t average = std::isfinite(ratio) && ratio < 1e15 ? static_cast<int64_t>(ratio) : 0;
-    const std::string line = Fill(resultFormat, {curTestName, FloatText(totalTestTime), FloatText(totalFrame),
+    const std::string line = Fill(resultFormat, {curTestName, ShortFloatText(totalTestTime), ShortFloatText(totalFrame),
                                                  std::to_string(average), std::to_string(minFPS)});
     if (average < targetFPS || minFPS < targetMinFps) {
         testNoPass.push_back(line);

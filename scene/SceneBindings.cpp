@@ -7,4 +7,5 @@ void RegisterSceneBindings(lua_State* L) {
     BindTMP_TextEventHandler_ZV(L);
     BindEffectProfTest(L);
     BindTestCs(L);
+    BindUILineTest(L);
 }

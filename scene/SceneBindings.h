@@ -12,3 +12,4 @@ void BindVornEngineObjectExtention(lua_State* L);  // VornEngineObjectExtention
 void BindTMP_TextEventHandler_ZV(lua_State* L);    // TMP_TextEventHandler_ZV
 void BindEffectProfTest(lua_State* L);             // EffectProfTest
 void BindTestCs(lua_State* L);                     // TestCs
+void BindUILineTest(lua_State* L);                 // UILineTest
