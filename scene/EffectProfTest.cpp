@@ -60,6 +60,11 @@ std::string EffectProfTest::RecordPath() {
 }
 
 void EffectProfTest::Append(const std::string& path, const std::string& text) {
+    // Without a project folder the path would name the file system's root.
+    if (Application::projectDataPath().empty()) {
+        Log::Error("EffectProfTest: no project data folder, cannot write " + path);
+        return;
+    }
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << text;
     out.flush();
@@ -96,7 +101,7 @@ Routine EffectProfTest::Run() {
 
     record_.clear();
     const std::string recordPath = RecordPath();
-    if (std::ifstream in(recordPath, std::ios::binary); in) {
+    if (std::ifstream in(recordPath, std::ios::binary); in && !Application::projectDataPath().empty()) {
         std::ostringstream text;
         text << in.rdbuf();
         if (in.bad())

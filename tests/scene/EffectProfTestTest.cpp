@@ -165,9 +165,21 @@ TEST_F(EffectProfTestTest, AnEarlierRecordSkipsItsTemplatesByExactNameAndListsIt
 }
 
 TEST_F(EffectProfTestTest, FilesThatCannotBeWrittenAreLoggedAndTheRunGoesOn) {
-    Application::SetProjectDataPath(folder / "missing/deeper/project");
-    AddTemplate("fire");
-    ASSERT_TRUE(Run({Steady64}));
-    EXPECT_TRUE(Logged("EffectProfTest: cannot write"));
-    EXPECT_TRUE(Logged("fire 测试总用时：5  总帧数：320  平均帧率64  最低帧率：64"));
+    struct Case {
+        std::string project;
+        const char* logged;
+    } cases[] = {
+        {folder / "missing/deeper/project", "EffectProfTest: cannot write"},
+        {"", "EffectProfTest: no project data folder, cannot write /../EffectProfileTestResult.txt"},
+    };
+    for (auto& c : cases) {
+        Engine::Reset();
+        logs.clear();
+        VornTest::CaptureLog(logs);
+        Application::SetProjectDataPath(c.project);
+        AddTemplate("fire");
+        ASSERT_TRUE(Run({Steady64})) << c.logged;
+        EXPECT_TRUE(Logged(c.logged)) << c.logged;
+        EXPECT_TRUE(Logged("fire 测试总用时：5  总帧数：320  平均帧率64  最低帧率：64")) << c.logged;
+    }
 }

@@ -201,9 +201,15 @@ TEST_F(TMP_TextEventHandler_ZVTest, ScreenCameraCanvasAndWorldTextHitTestThrough
         RichText* text = handler->textComponent();
         Vector2 second = camera->WorldToScreen(LinkPoint(text, 1));
         Vector2 first = camera->WorldToScreen(LinkPoint(text, 0));
-        Click(handler, second);
-        Click(handler, first);
-        Click(handler, {first.x, first.y + 300});
+        for (Vector2 at : {second, first, Vector2{first.x, first.y + 300}}) {
+            if (c.world) {
+                Click(handler, at);  // the event system reaches canvases only
+                continue;
+            }
+            InputModule::PointerDown(0, at);
+            InputModule::PointerUp(0, at);
+            Engine::Get().Step(1.0f / 60);
+        }
         EXPECT_EQ(Clicks(), "b:there:1 a:here:0") << c.what;
     }
 }
