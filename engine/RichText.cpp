@@ -13,8 +13,14 @@ RichText::Built RichText::Current() const {
     Built b;
     b.text = text;
     b.fontSize = fontSize;
+    b.fontStyle = fontStyle;
+    b.lineSpacing = lineSpacing;
     b.rich = supportRichText;
+    b.alignment = alignment;
+    b.horizontalOverflow = horizontalOverflow;
+    b.verticalOverflow = verticalOverflow;
     b.font = font().get();
+    b.scale = pixelsPerUnit();
     if (auto* rt = RectTransform::Of(sceneObject())) b.rect = rt->rect();
     return b;
 }

@@ -2,7 +2,8 @@
 // A text widget whose links (link markup) can be hit under a screen point. It has a rectangle
 // transform (added when missing). Its UI variant lives under a canvas, its world variant in the
 // scene; both lay out and hit-test alike. The link boxes are rebuilt before a hit test when the
-// text, font, size, pivot or rectangle changed since the last build. Main thread only.
+// text, its layout settings, font, canvas scale or rectangle changed since the last build.
+// Main thread only.
 #include <string>
 #include <vector>
 
@@ -31,8 +32,14 @@ private:
     struct Built {
         std::string text;
         int fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        float lineSpacing = 1;
         bool rich = false;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
         const Font* font = nullptr;
+        float scale = 1;
         Rect rect;
         bool operator==(const Built&) const = default;
     };

@@ -1,6 +1,7 @@
 #include "scene/EffectProfTest.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -101,13 +102,16 @@ Routine EffectProfTest::Run() {
 
     record_.clear();
     const std::string recordPath = RecordPath();
-    if (std::ifstream in(recordPath, std::ios::binary); in && !Application::projectDataPath().empty()) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad())
+    std::error_code error;
+    if (!Application::projectDataPath().empty() && std::filesystem::exists(recordPath, error)) {
+        std::ifstream in(recordPath, std::ios::binary);
+        if (!std::filesystem::is_regular_file(recordPath, error) || !in) {
             Log::Error("EffectProfTest: cannot read " + recordPath);
-        else
+        } else {
+            std::ostringstream text;
+            text << in.rdbuf();
             record_ = text.str();
+        }
         for (const std::string& piece : Split(record_, ';')) {
             if (piece.find("-false") == std::string::npos) continue;
             std::string line = piece;

@@ -167,15 +167,18 @@ TEST_F(EffectProfTestTest, AnEarlierRecordSkipsItsTemplatesByExactNameAndListsIt
 TEST_F(EffectProfTestTest, FilesThatCannotBeWrittenAreLoggedAndTheRunGoesOn) {
     struct Case {
         std::string project;
+        bool recordIsAFolder;
         const char* logged;
     } cases[] = {
-        {folder / "missing/deeper/project", "EffectProfTest: cannot write"},
-        {"", "EffectProfTest: no project data folder, cannot write /../EffectProfileTestResult.txt"},
+        {folder / "missing/deeper/project", false, "EffectProfTest: cannot write"},
+        {"", false, "EffectProfTest: no project data folder, cannot write /../EffectProfileTestResult.txt"},
+        {folder / "project", true, "EffectProfTest: cannot read"},
     };
     for (auto& c : cases) {
         Engine::Reset();
         logs.clear();
         VornTest::CaptureLog(logs);
+        if (c.recordIsAFolder) std::filesystem::create_directories(folder / "is_check_effect.txt");
         Application::SetProjectDataPath(c.project);
         AddTemplate("fire");
         ASSERT_TRUE(Run({Steady64})) << c.logged;

@@ -251,3 +251,20 @@ TEST_F(TMP_TextEventHandler_ZVTest, WithoutRichTextOrCallbackNothingIsReported) 
     Click(handler, {p.x, p.y});
     EXPECT_EQ(Clicks(), "");
 }
+
+TEST_F(TMP_TextEventHandler_ZVTest, ClicksHitTheTextAsItStandsNow) {
+    SceneObject* canvasObject = SceneObject::Create("canvas");
+    canvasObject->AddComponent<Canvas>();
+    TMP_TextEventHandler_ZV* handler = Label<RichTextUI>(canvasObject);
+    RichText* text = handler->textComponent();
+    Vector3 first = LinkPoint(text, 0);
+    text->text = "<link=\"z\">gone before</link> <link=\"y\">then</link>";
+    Click(handler, {first.x, first.y});
+    EXPECT_EQ(Clicks(), "z:gone before:0") << "a new text";
+    Vector3 before = LinkPoint(text, 1);
+    text->alignment = TextAnchor::UpperRight;
+    Vector3 moved = LinkPoint(text, 1);
+    EXPECT_GT(moved.x, before.x + 10) << "the boxes follow the alignment";
+    Click(handler, {moved.x, moved.y});
+    EXPECT_EQ(Clicks(), "y:then:1") << "a new alignment";
+}
