@@ -88,3 +88,15 @@ TEST_F(TestCsTest, AFailingReplacementIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(logged);
     EXPECT_EQ(label->text, "new");
 }
+
+TEST_F(TestCsTest, TheDevelopmentComponentsAreReachedByTheirNames) {
+    lua.DoString(R"(
+        o = host.VornEngine.SceneObject.New('dev')
+        names = {}
+        for _, n in ipairs({'TestCs', 'UILineTest', 'EffectProfTest', 'TMP_TextEventHandler_ZV'}) do
+            names[#names + 1] = tostring(o:AddComponent(n) ~= nil and o:GetComponent(n) ~= nil)
+        end
+        calls = names
+    )");
+    EXPECT_EQ(Calls(), "true true true true");
+}
