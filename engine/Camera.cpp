@@ -49,6 +49,14 @@ Vector2 Camera::WorldToPixel(Vector3 world) const {
             static_cast<float>(pixelHeight()) / 2 - (world.y - eye.y) * k};
 }
 
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    const Vector3 eye = transform().position();
+    const float k = pixelsPerUnit();
+    Vector3 origin{eye.x + (screen.x - static_cast<float>(pixelWidth()) / 2) / k,
+                   eye.y + (screen.y - static_cast<float>(pixelHeight()) / 2) / k, eye.z};
+    return Ray(origin, Vector3{0, 0, -1});
+}
+
 void Camera::AddCommandBuffer(CameraEvent stage, std::shared_ptr<CommandList> list) {
     if (list) lists_.emplace_back(stage, std::move(list));
 }

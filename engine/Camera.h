@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Canvas.h"
 #include "engine/CloneMap.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -31,7 +32,7 @@ public:
 enum class CameraClearFlags { SolidColor = 2, Depth = 3, Nothing = 4 };
 enum class CameraEvent { BeforeForwardAlpha = 0 };
 
-class Camera : public Component {
+class Camera : public CanvasCamera {
 public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0, 0, 0, 1};
@@ -47,6 +48,8 @@ public:
 
     // World point to target pixels (x right, y down from the top-left corner).
     Vector2 WorldToPixel(Vector3 world) const;
+    // The ray from a screen point (pixels, origin bottom left) straight down -z.
+    Ray ScreenPointToRay(Vector2 screen) const override;
     // World units per pixel is 2 * orthographicSize / pixelHeight; this is its inverse.
     float pixelsPerUnit() const;
 

@@ -62,8 +62,74 @@ Vector2 Canvas::PixelAdjustPoint(Vector2 point, const Transform& element) const 
     return {back.x, back.y};
 }
 
+namespace {
+
+// Where a ray meets the plane through `point` with normal `normal`; false when it runs along
+// the plane or away from it.
+bool MeetPlane(const Ray& ray, Vector3 point, Vector3 normal, Vector3& hit) {
+    float along = Vector3::Dot(ray.direction, normal);
+    if (!(std::fabs(along) > 1e-12f)) return false;
+    float t = Vector3::Dot(point - ray.origin, normal) / along;
+    if (!std::isfinite(t) || t < 0) return false;
+    hit = ray.GetPoint(t);
+    return true;
+}
+
+}  // namespace
+
+CanvasCamera* CanvasCamera::main() {
+    if (Camera* camera = Camera::main()) return camera;
+    CanvasCamera* found = nullptr;
+    SceneObject::ForEachLoaded([&](SceneObject* o) {
+        if (found) return;
+        for (CanvasCamera* c : o->GetComponents<CanvasCamera>())
+            if (c->activeAndEnabled()) {
+                found = c;
+                return;
+            }
+    });
+    return found;
+}
+
+Canvas* Canvas::Above(const SceneObject* object) {
+    for (const SceneObject* o = object; o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+CanvasCamera* Canvas::eventCamera() const {
+    const Canvas* root = this;
+    for (SceneObject* o = sceneObject()->parent(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) root = c;
+    if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return root->worldCamera.get();
+}
+
+bool Canvas::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen,
+                                                const CanvasCamera* camera, Vector2& local) {
+    if (!camera) return rect.ScreenPointToLocalPoint(screen, local);
+    for (const Transform* t = &rect.transform(); t; t = t->parent())
+        if (t->localScale.x == 0 || t->localScale.y == 0 || t->localScale.z == 0) return false;
+    // In the element's own space its plane is z = 0.
+    Ray ray = camera->ScreenPointToRay(screen);
+    const Transform& t = rect.transform();
+    Vector3 origin = t.InverseTransformPoint(ray.origin);
+    Vector3 along = t.InverseTransformPoint(ray.origin + ray.direction) - origin;
+    Vector3 hit;
+    if (!MeetPlane(Ray(origin, along), {0, 0, 0}, {0, 0, 1}, hit)) return false;
+    if (!std::isfinite(hit.x) || !std::isfinite(hit.y)) return false;
+    local = {hit.x, hit.y};
+    return true;
+}
+
+bool Canvas::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen,
+                                          const CanvasCamera* camera) {
+    Vector2 local;
+    return ScreenPointToLocalPointInRectangle(rect, screen, camera, local) && rect.rect().Contains(local);
+}
+
 void Canvas::Refresh() {
-    if (!isRootCanvas()) return;
+    if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
     float s = scaleFactor();
     float w = static_cast<float>(std::max(Screen::width(), 0));
@@ -72,6 +138,26 @@ void Canvas::Refresh() {
     rt->SetAnchorMax({0, 0});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta({w / s, h / s});
+    CanvasCamera* camera = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    if (camera) {
+        // One screen pixel on the plane in front of the camera gives the scale.
+        Quaternion turn = camera->transform().rotation();
+        Vector3 forward = turn * Vector3{0, 0, 1};
+        Vector3 eye = camera->transform().position();
+        float distance = std::isfinite(planeDistance) ? planeDistance : 100;
+        Vector3 centre, right;
+        if (MeetPlane(camera->ScreenPointToRay({w / 2, h / 2}), eye + forward * distance, forward, centre) &&
+            MeetPlane(camera->ScreenPointToRay({w / 2 + 1, h / 2}), eye + forward * distance, forward,
+                      right)) {
+            float pixel = (right - centre).magnitude() * s;
+            if (std::isfinite(pixel) && pixel > 0) {
+                transform().SetRotation(turn);
+                transform().SetPosition(centre);
+                transform().localScale = {pixel, pixel, pixel};
+                return;
+            }
+        }
+    }
     transform().localScale = {s, s, 1};
     transform().localEulerAngles = {};
     transform().SetPosition({w / 2, h / 2, 0});
@@ -139,6 +225,7 @@ void Canvas::CopyFrom(const Component& source, const CloneMap& map) {
     pixelPerfect = from.pixelPerfect;
     renderMode = from.renderMode;
     worldCamera = map.Map(from.worldCamera);
+    planeDistance = from.planeDistance;
 }
 
 }  // namespace VornEngine

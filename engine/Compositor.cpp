@@ -244,9 +244,14 @@ Vector2 ScaleTo(const FrameBuffer& target) {
     return {static_cast<float>(target.width()) / sw, static_cast<float>(target.height()) / sh};
 }
 
+// The camera that draws a screen-camera canvas: its world camera when that is a compositor camera.
+const Camera* DrawingCamera(const Canvas& canvas) {
+    if (canvas.renderMode != Canvas::RenderMode::ScreenSpaceCamera) return nullptr;
+    return dynamic_cast<const Camera*>(canvas.worldCamera.get());
+}
+
 bool DrawsOnCamera(const Canvas& canvas, const Camera* camera) {
-    return canvas.renderMode == Canvas::RenderMode::ScreenSpaceCamera && canvas.worldCamera.get() == camera &&
-           camera != nullptr;
+    return camera != nullptr && DrawingCamera(canvas) == camera;
 }
 
 std::shared_ptr<RenderTexture> Resolve(const RenderTargetId& id, Camera& camera) {
@@ -403,7 +408,7 @@ void Compositor::RenderFrame() {
     s.screen.Clear({0, 0, 0, 1});
     for (Camera* camera : Camera::allCameras()) RenderCamera(*camera);
     for (Canvas* canvas : CanvasesBottomFirst())
-        if (!DrawsOnCamera(*canvas, canvas->worldCamera.get()) || !canvas->worldCamera->activeAndEnabled())
+        if (const Camera* own = DrawingCamera(*canvas); !own || !own->activeAndEnabled())
             DrawCanvas(*canvas, s.screen, ScaleTo(s.screen));
     DrawOverlay(s.screen);
 }

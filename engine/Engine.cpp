@@ -15,10 +15,12 @@
 #include "engine/NativeMessages.h"
 #include "engine/Physics2D.h"
 #include "engine/Preferences.h"
+#include "engine/RandomSource.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/SoftKeyboard.h"
+#include "engine/TemplateFolders.h"
 #include "engine/UiLayer.h"
 
 namespace VornEngine {
@@ -61,6 +63,8 @@ void Engine::Reset() {
     SoftKeyboard::SetHideInput(false);
     UiLayer::Reset();
     Compositor::Reset();
+    TemplateFolders::Reset();
+    RandomSource::Reset();
 }
 
 void Engine::Step(float dt) {

@@ -14,21 +14,22 @@ namespace {
 constexpr float kDefaultDragThreshold = 10;
 float threshold = kDefaultDragThreshold;
 
-bool IsTarget(SceneObject* o, RectTransform* rt, Vector2 screen) {
+// `camera`: the camera that sees the canvas (none: world space is screen pixels).
+bool IsTarget(SceneObject* o, RectTransform* rt, Vector2 screen, const CanvasCamera* camera) {
     bool graphic = false;
     for (Graphic* g : o->GetComponents<Graphic>())
         if (g->raycastTarget && g->activeAndEnabled()) graphic = true;
-    return graphic && rt->ContainsScreenPoint(screen);
+    return graphic && Canvas::RectangleContainsScreenPoint(*rt, screen, camera);
 }
 
-void CollectHits(SceneObject* o, Vector2 screen, std::vector<SceneObject*>& hits) {
+void CollectHits(SceneObject* o, Vector2 screen, const CanvasCamera* camera, std::vector<SceneObject*>& hits) {
     if (o->IsDestroyed() || !o->activeSelf()) return;
     if (RectTransform* rt = RectTransform::Of(o)) {
-        if (IsTarget(o, rt, screen)) hits.push_back(o);
+        if (IsTarget(o, rt, screen, camera)) hits.push_back(o);
         auto* mask = o->GetComponent<RectMask>();
-        if (mask && mask->activeAndEnabled() && !rt->ContainsScreenPoint(screen)) return;
+        if (mask && mask->activeAndEnabled() && !Canvas::RectangleContainsScreenPoint(*rt, screen, camera)) return;
     }
-    for (auto& child : o->children()) CollectHits(child.get(), screen, hits);
+    for (auto& child : o->children()) CollectHits(child.get(), screen, camera, hits);
 }
 
 template <class H, class Call>
@@ -78,7 +79,7 @@ std::vector<SceneObject*> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<SceneObject*> all;
     for (Canvas* canvas : Canvas::RootCanvasesTopmostFirst()) {
         std::vector<SceneObject*> hits;
-        CollectHits(canvas->sceneObject(), screen, hits);
+        CollectHits(canvas->sceneObject(), screen, canvas->eventCamera(), hits);
         all.insert(all.end(), hits.rbegin(), hits.rend());
     }
     return all;

@@ -5,7 +5,8 @@
 // one, the topmost hit is the last element in hierarchy order (children above their parent,
 // later siblings above earlier ones) that is active, has a rectangle transform containing the
 // point and an enabled Graphic with raycastTarget set. An enabled RectMask whose rectangle does
-// not contain the point hides every element below it.
+// not contain the point hides every element below it. Rectangles are hit through the canvas's
+// event camera (Canvas::eventCamera; none for a screen-overlay canvas).
 //
 // Delivery: Execute calls every active and enabled handler of the kind on one object;
 // ExecuteHierarchy delivers to the nearest object, from the start object up through its

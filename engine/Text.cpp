@@ -80,6 +80,7 @@ void Text::UpdateGeometry() {
 }
 
 void Text::OnPopulateMesh(VertexBuilder& builder) {
+    links_.clear();
     if (!font_) return;
     disableFontTextureRebuiltCallback_ = true;
     generator_.Populate(Utf8::ToUtf16(text), GetGenerationSettings(ElementSize(*this)));
@@ -98,6 +99,16 @@ void Text::OnPopulateMesh(VertexBuilder& builder) {
         v.position.x += offset.x;
         v.position.y += offset.y;
         if (i % 4 == 3) builder.AddQuad(quad);
+    }
+    for (const TextLink& l : generator_.links()) {
+        TextLinkInfo& info = links_.emplace_back();
+        info.linkId = Utf8::FromUtf16(l.id);
+        info.linkText = Utf8::FromUtf16(l.text);
+        info.firstCharacterIndex = l.firstCharacter;
+        info.characterCount = l.characterCount;
+        for (const Rect& b : l.characterBoxes)
+            info.characterBoxes.push_back(
+                {b.x * u + offset.x, b.y * u + offset.y, b.width * u, b.height * u});
     }
     disableFontTextureRebuiltCallback_ = false;
 }

@@ -4,21 +4,33 @@
 // cached generator lays the text out in the element's rectangle and its quads are scaled from
 // pixels to units (1 / pixelsPerUnit). The layout reads preferredWidth and preferredHeight from
 // the layout generator. When the font's texture is rebuilt the widget marks its geometry dirty,
-// unless it is building its mesh at that moment (a build rasterises glyphs itself).
+// unless it is building its mesh at that moment (a build rasterises glyphs itself). The default
+// build also keeps the links of the rich text (link markup) in the element's local space.
 // Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Font.h"
 #include "engine/Graphic.h"
+#include "engine/Rect.h"
 #include "engine/TextGenerator.h"
 #include "engine/VertexBuilder.h"
 
 namespace VornEngine {
 
 class Canvas;
+
+// A link of the shown text; UTF-8 texts, boxes in the element's local space.
+struct TextLinkInfo {
+    std::string linkId;
+    std::string linkText;
+    int firstCharacterIndex = 0;
+    int characterCount = 0;
+    std::vector<Rect> characterBoxes;
+};
 
 class Text : public Graphic {
 public:
@@ -52,6 +64,8 @@ public:
     // Rebuilds the mesh now.
     void UpdateGeometry();
     const VertexBuilder& mesh() const { return mesh_; }
+    // The links of the last mesh build, in text order.
+    const std::vector<TextLinkInfo>& linkInfo() const { return links_; }
     bool geometryDirty() const { return geometryDirty_; }
 
     // A point in the element's local space snapped to its canvas's pixel grid.
@@ -72,6 +86,7 @@ private:
     TextGenerator generator_;
     TextGenerator layoutGenerator_;
     VertexBuilder mesh_;
+    std::vector<TextLinkInfo> links_;
     bool geometryDirty_ = true;
 };
 

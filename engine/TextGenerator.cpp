@@ -30,6 +30,16 @@ size_t ValueTagLength(std::u16string_view text, size_t at, std::u16string_view h
     return ok && i < text.size() && text[i] == u'>' ? i + 1 - at : 0;
 }
 
+// "<link="ID">": the length, or 0.
+size_t LinkTagLength(std::u16string_view text, size_t at) {
+    constexpr std::u16string_view head = u"<link=\"";
+    if (!StartsWith(text, at, head)) return 0;
+    size_t close = text.find(u'"', at + head.size());
+    if (close == std::u16string_view::npos || close + 1 >= text.size() || text[close + 1] != u'>') return 0;
+    if (text.substr(at, close - at).find(u'\n') != std::u16string_view::npos) return 0;
+    return close + 2 - at;
+}
+
 Color ParseColor(std::u16string_view hex) {
     auto byte = [&](size_t k) { return (HexValue(hex[k]) * 16 + HexValue(hex[k + 1])) / 255.0f; };
     return {byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : 1.0f};
@@ -51,8 +61,9 @@ int Scaled(int size, float scale) {
 
 size_t TextGenerator::MarkupLength(std::u16string_view text, size_t at) {
     if (at >= text.size() || text[at] != u'<') return 0;
-    for (std::u16string_view t : {u"<b>", u"</b>", u"<i>", u"</i>", u"</size>", u"</color>"})
+    for (std::u16string_view t : {u"<b>", u"</b>", u"<i>", u"</i>", u"</size>", u"</color>", u"</link>"})
         if (StartsWith(text, at, t)) return t.size();
+    if (size_t n = LinkTagLength(text, at)) return n;
     if (size_t n = ValueTagLength(text, at, u"<size=", false)) return n;
     return ValueTagLength(text, at, u"<color=#", true);
 }
@@ -60,6 +71,7 @@ size_t TextGenerator::MarkupLength(std::u16string_view text, size_t at) {
 void TextGenerator::Layout(std::u16string_view text, const TextGenerationSettings& s, bool wrap) {
     units_.clear();
     lines_.clear();
+    links_.clear();
     scale_ = std::isfinite(s.scaleFactor) && s.scaleFactor > 0 ? s.scaleFactor : 1;
     Font* font = s.font.get();
     const int baseSize = Scaled(s.fontSize, scale_);
@@ -69,7 +81,7 @@ void TextGenerator::Layout(std::u16string_view text, const TextGenerationSetting
     ascent_ = metrics.ascent;
     descent_ = metrics.descent;
 
-    int bold = 0, italic = 0;
+    int bold = 0, italic = 0, link = -1;
     std::vector<int> sizes;
     std::vector<Color> colors;
     units_.resize(text.size());
@@ -86,7 +98,13 @@ void TextGenerator::Layout(std::u16string_view text, const TextGenerationSetting
                 ++italic;
             else if (t == u"</i>")
                 italic = std::max(italic - 1, 0);
-            else if (t == u"</size>") {
+            else if (t == u"</link>")
+                link = -1;
+            else if (t[1] == u'l') {
+                links_.push_back({});
+                links_.back().id = t.substr(7, t.size() - 9);
+                link = static_cast<int>(links_.size()) - 1;
+            } else if (t == u"</size>") {
                 if (!sizes.empty()) sizes.pop_back();
             } else if (t == u"</color>") {
                 if (!colors.empty()) colors.pop_back();
@@ -104,7 +122,9 @@ void TextGenerator::Layout(std::u16string_view text, const TextGenerationSetting
         u.size = sizes.empty() ? baseSize : Scaled(sizes.back(), scale_);
         u.style = static_cast<FontStyle>((bold ? 1 : 0) | (italic ? 2 : 0) | static_cast<int>(s.fontStyle));
         u.color = colors.empty() ? s.color : colors.back();
+        u.link = link;
         char16_t c = text[i];
+        if (link >= 0) links_[link].text.push_back(c);
         u.lineBreak = c == u'\n';
         u.space = c == u' ' || c == u'\t';
         if (u.lineBreak) continue;
@@ -165,6 +185,7 @@ void TextGenerator::Layout(std::u16string_view text, const TextGenerationSetting
 
 bool TextGenerator::Populate(std::u16string_view text, const TextGenerationSettings& s) {
     verts_.clear();
+    links_.clear();
     lineCount_ = 0;
     Font* font = s.font.get();
     if (!font) return false;
@@ -195,12 +216,20 @@ bool TextGenerator::Populate(std::u16string_view text, const TextGenerationSetti
     verts_.reserve(units_.size() * 4);
     for (const Unit& u : units_) {
         if (u.markup) continue;
+        const int character = static_cast<int>(verts_.size() / 4);
         const float lineWidth = lines_[u.line].width;
         float x0 = left;
         if (anchor % 3 == 1) x0 = left + (ext.x - lineWidth) / 2;
         if (anchor % 3 == 2) x0 = right - lineWidth;
         const float baseline = std::round(firstTop - static_cast<float>(ascent_ + u.line * lineGap));
         const float penX = std::round(x0 + u.x);
+        if (u.link >= 0) {
+            TextLink& l = links_[u.link];
+            if (l.characterCount++ == 0) l.firstCharacter = character;
+            l.characterBoxes.push_back(Rect::MinMaxRect(penX, baseline - static_cast<float>(descent_),
+                                                        penX + static_cast<float>(u.advance),
+                                                        baseline + static_cast<float>(ascent_)));
+        }
         UIVertex v;
         v.color = u.color;
         v.position = {penX, baseline, 0};

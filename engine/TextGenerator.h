@@ -5,16 +5,21 @@
 // at the pen). With rich text on, the tags "<b>", "<i>", "<size=N>", "<color=#RRGGBB>" or
 // "<color=#RRGGBBAA>" and their ends "</b>", "</i>", "</size>", "</color>" are markup: they get
 // no quads and change the style, size or colour of what follows (an end restores what was
-// before). Positions are pixels (font size times the scale factor) in a rectangle of
-// extents times the scale factor, placed by the pivot, lines placed in it by the anchor.
-// The same generator may be filled again and again; its storage is reused. Main thread only.
+// before). "<link="ID">" and "</link>" are markup too: they give no quads and mark what they
+// enclose as a link (a new link tag ends an open one; one left open ends with the text); the
+// links come in text order with their identifier, text and one box per character, each box the
+// character's advance wide and the line's ascent and descent high. Positions are pixels (font size times the
+// scale factor) in a rectangle of extents times the scale factor, placed by the pivot, lines placed in it by
+// the anchor. The same generator may be filled again and again; its storage is reused. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/Font.h"
+#include "engine/Rect.h"
 #include "engine/UIVertex.h"
 #include "engine/Vector.h"
 
@@ -34,6 +39,15 @@ enum class TextAnchor : int32_t {
 };
 enum class HorizontalWrapMode : int32_t { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode : int32_t { Truncate = 0, Overflow = 1 };
+
+// A link of the laid-out text: its characters are the quads from `firstCharacter` on.
+struct TextLink {
+    std::u16string id;
+    std::u16string text;
+    int firstCharacter = 0;
+    int characterCount = 0;
+    std::vector<Rect> characterBoxes;  // pixels, one per character
+};
 
 struct TextGenerationSettings {
     std::shared_ptr<Font> font;
@@ -61,6 +75,9 @@ public:
     int vertexCount() const { return static_cast<int>(verts_.size()); }
     int characterCount() const { return static_cast<int>(verts_.size() / 4); }
     int lineCount() const { return lineCount_; }
+    // The links of the last layout (Populate or a preferred size), in text order; their boxes
+    // come from Populate.
+    const std::vector<TextLink>& links() const { return links_; }
 
     // Pixels: the widest line without wrapping, and the height of the lines wrapped within the
     // extents' width (the extents' height not applied).
@@ -76,6 +93,7 @@ private:
         int advance = 0;
         bool markup = false, space = false, lineBreak = false;
         int line = 0;
+        int link = -1;  // index in links_, or -1
         float x = 0;  // pen position within the line
     };
     struct Line {
@@ -86,6 +104,7 @@ private:
     std::vector<Unit> units_;
     std::vector<Line> lines_;
     std::vector<UIVertex> verts_;
+    std::vector<TextLink> links_;
     int lineCount_ = 0;
     int lineHeight_ = 0, ascent_ = 0, descent_ = 0;
     float scale_ = 1;

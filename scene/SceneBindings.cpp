@@ -13,4 +13,8 @@ void RegisterSceneBindings(lua_State* L) {
     BindColliderCommon(L);
     BindPositionToV3Int(L);
     BindPolygonMesh(L);
+    BindTMP_TextEventHandler_ZV(L);
+    BindEffectProfTest(L);
+    BindTestCs(L);
+    BindUILineTest(L);
 }

@@ -18,3 +18,7 @@ void BindColliderCircle(lua_State* L);
 void BindColliderCommon(lua_State* L);
 void BindPositionToV3Int(lua_State* L);
 void BindPolygonMesh(lua_State* L);
+void BindTMP_TextEventHandler_ZV(lua_State* L);    // TMP_TextEventHandler_ZV
+void BindEffectProfTest(lua_State* L);             // EffectProfTest
+void BindTestCs(lua_State* L);                     // TestCs
+void BindUILineTest(lua_State* L);                 // UILineTest

@@ -140,3 +140,72 @@ TEST_F(TextGeneratorTest, PreferredSizes) {
     EXPECT_EQ(gen.GetPreferredWidth(u"ab", settings),
               static_cast<float>(Advance(U'a', 40) + Advance(U'b', 40)));
 }
+
+TEST_F(TextGeneratorTest, LinkMarkupGivesNoQuadsAndLinksWithTheirCharacters) {
+    struct Link {
+        std::u16string id, text;
+        int first, count;
+    };
+    struct Case {
+        std::u16string text;
+        bool rich;
+        int quads;
+        std::vector<Link> links;
+        const char* fault;
+    } cases[] = {
+        {u"go <link=\"a\">here</link> or <link=\"b\">there</link>",
+         true,
+         16,
+         {{u"a", u"here", 3, 4}, {u"b", u"there", 11, 5}},
+         "two links in text order, their tags give no quads"},
+        {u"<link=\"x y\">ab", true, 2, {{u"x y", u"ab", 0, 2}}, "a link left open ends with the text"},
+        {u"<link=\"1\">a<link=\"2\">b</link>c", true, 3, {{u"1", u"a", 0, 1}, {u"2", u"b", 1, 1}},
+         "a new link ends the open one; text after the end is in none"},
+        {u"a</link>b", true, 2, {}, "an end without a link is markup and nothing else"},
+        {u"<link=\"\">a</link>", true, 1, {{u"", u"a", 0, 1}}, "an empty identifier is an identifier"},
+        {u"<link=a>b</link>", true, 9, {}, "a link tag without quotes is text"},
+        {u"<link=\"a\">b</link>", false, 18, {}, "with rich text off link tags are text"},
+        {u"<b><link=\"a\">b</link></b>", true, 1, {{u"a", u"b", 0, 1}}, "links nest in other styles"},
+    };
+    for (auto& c : cases) {
+        settings.richText = c.rich;
+        ASSERT_TRUE(gen.Populate(c.text, settings));
+        EXPECT_EQ(gen.characterCount(), c.quads) << c.fault;
+        ASSERT_EQ(gen.links().size(), c.links.size()) << c.fault;
+        for (size_t i = 0; i < c.links.size(); ++i) {
+            const TextLink& l = gen.links()[i];
+            EXPECT_EQ(l.id, c.links[i].id) << c.fault;
+            EXPECT_EQ(l.text, c.links[i].text) << c.fault;
+            EXPECT_EQ(l.firstCharacter, c.links[i].first) << c.fault;
+            EXPECT_EQ(l.characterCount, c.links[i].count) << c.fault;
+            EXPECT_EQ(static_cast<int>(l.characterBoxes.size()), c.links[i].count) << c.fault;
+        }
+    }
+}
+
+TEST_F(TextGeneratorTest, LinkBoxesSpanEachCharactersAdvanceOnItsLine) {
+    settings.horizontalOverflow = HorizontalWrapMode::Wrap;
+    settings.generationExtents = {static_cast<float>(Advance('a') + 2 * Advance(' ') + 2 * Advance('b') + 1), 100};
+    ASSERT_TRUE(gen.Populate(u"a <link=\"w\">bb cc</link>", settings));
+    ASSERT_EQ(gen.links().size(), 1u);
+    const auto& boxes = gen.links()[0].characterBoxes;
+    ASSERT_EQ(boxes.size(), 5u);
+    // "a bb" fits the width; "cc" wraps onto the second line.
+    const float x0 = static_cast<float>(Advance('a') + Advance(' '));
+    EXPECT_FLOAT_EQ(boxes[0].xMin(), x0);
+    EXPECT_FLOAT_EQ(boxes[0].width, static_cast<float>(Advance('b')));
+    EXPECT_FLOAT_EQ(boxes[1].xMin(), x0 + static_cast<float>(Advance('b')));
+    EXPECT_FLOAT_EQ(boxes[3].xMin(), 0) << "the wrapped word starts its line";
+    EXPECT_LT(boxes[3].yMax(), boxes[0].yMax()) << "the second line lies below the first";
+    EXPECT_FLOAT_EQ(boxes[0].height, boxes[3].height);
+    // The box holds the glyph drawn for it.
+    const auto& v = gen.verts();
+    const int b = gen.links()[0].firstCharacter;
+    for (int k = 0; k < 4; ++k) {
+        Vector3 p = v[static_cast<size_t>(b * 4 + k)].position;
+        EXPECT_GE(p.x, boxes[0].xMin() - 1);
+        EXPECT_LE(p.x, boxes[0].xMax() + 1);
+        EXPECT_GE(p.y, boxes[0].yMin() - 1);
+        EXPECT_LE(p.y, boxes[0].yMax() + 1);
+    }
+}
