@@ -3,7 +3,7 @@
 // made: triggers and integer parameters, plays by state name (enabling the controller first),
 // and Stop, which disables it so the pose freezes. Animation events that call "ani_event" reach
 // `eventFunc` with their text; the call runs protected (an error is logged). Without a
-// controller every operation does nothing. Main thread only.
+// controller the triggers, parameters, plays and Stop do nothing. Main thread only.
 #include <cstdint>
 #include <string>
 
