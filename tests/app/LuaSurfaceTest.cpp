@@ -16,6 +16,8 @@
 #include "launcher/Launcher.h"
 #include "launcher/LauncherBindings.h"
 #include "launcher/LauncherDownLoad.h"
+#include "launcher/LauncherLocalRes.h"
+#include "launcher/LauncherPatch.h"
 #include "launcher/LauncherTool.h"
 #include "launcher/Launcher_param.h"
 #include "launcher/ZipHandle.h"
@@ -455,11 +457,13 @@ const ClassRow kClasses[] = {
 
 // Classes whose code has not landed yet: the test fails once one is bound, until its row moves up.
 const ClassRow kNotYetBuilt[] = {
-    {"UIRT2Shader", {"Initialized", "Cleanup"}},
+    // scene: the rich-text link relay and the development test components
     {"TMP_TextEventHandler_ZV", {"LinkClickEvent"}},
     {"EffectProfTest", {}},
     {"UILineTest", {}},
     {"TestCs", {}},
+    // ui: screen blur, shader and material tool, network image
+    {"UIRT2Shader", {"Initialized", "Cleanup"}},
     {"ShaderCtrl",
      {"sprite", "SetColor", "CtrlShader", "SetObjColor", "SetMaterial", "SetTexture", "SetShaderProperty",
       "SetShaderProperty_UI", "CustomSpineMaterialOverride", "RemoveCustomSpineMaterialOverride",
@@ -478,6 +482,9 @@ const MissingMember kMissingMembers[] = {
     {"ZVFwk.Core.LuaLoader", "luaopen_rapidjson"},
     {"ZVFwk.Core.LuaLoader", "luaopen_pb"},
     {"ZVFwk.Core.LuaLoader", "luaopen_lz4"},
+    {"ZVFwk.Core.LuaLoader", "LoadRapidJson"},
+    {"ZVFwk.Core.LuaLoader", "LoadPb"},
+    {"ZVFwk.Core.LuaLoader", "LoadLz4"},
     {"ZipUtility", "ZipCallback"},
     {"EmojiText", "EmojiInfo"},
 };
@@ -516,7 +523,10 @@ TEST(LuaSurfaceTest, EveryClassAndMemberByItsExactName) {
         for (const char* member : c.members) EXPECT_TRUE(HasMember(lua, c.name, member)) << member;
         if (!HasMember(lua, c.name, "sceneObject")) continue;
         // A component: added by its full name, found again by it, and of its own class.
-        ASSERT_TRUE(VornEngine::Lua::ComponentFactory::Has(c.name));
+        if (!VornEngine::Lua::ComponentFactory::Has(c.name)) {
+            ADD_FAILURE() << "a component the factory cannot make";
+            continue;
+        }
         std::string instance = "g:GetComponent('" + std::string(c.name) + "')";
         EXPECT_EQ(check("rawequal(g:AddComponent('" + std::string(c.name) + "'), " + instance + ")"), "true");
         EXPECT_EQ(check("(tostring(" + instance + "):match('^[^:]+'))"), c.name);
@@ -534,11 +544,15 @@ TEST(LuaSurfaceTest, EveryClassAndMemberByItsExactName) {
 
     // The launcher back-references are written as fields are, and read back.
     EXPECT_EQ(
-        check("(function() local l = g:GetComponent('Launcher') "
-              "host.LauncherTool.launcher = l host.Launcher_param.launcher = l host.ZipHandle.launcher = l "
-              "host.LauncherDownLoad.launcher = l return rawequal(host.LauncherTool.launcher, l) and "
-              "rawequal(host.Launcher_param.launcher, l) and rawequal(host.ZipHandle.launcher, l) and "
-              "rawequal(host.LauncherDownLoad.launcher, l) end)()"),
+        check(
+            "(function() local l = g:GetComponent('Launcher') "
+            "host.LauncherTool.launcher = l host.Launcher_param.launcher = l host.ZipHandle.launcher = l "
+            "host.LauncherDownLoad.launcher = l host.LauncherLocalRes.launcher = l "
+            "host.LauncherPatch.launcher = l "
+            "return rawequal(host.LauncherTool.launcher, l) and "
+            "rawequal(host.Launcher_param.launcher, l) and rawequal(host.ZipHandle.launcher, l) and "
+            "rawequal(host.LauncherDownLoad.launcher, l) and rawequal(host.LauncherLocalRes.launcher, l) and "
+            "rawequal(host.LauncherPatch.launcher, l) end)()"),
         "true");
     Launcher* launcher = static_cast<VornEngine::SceneObject*>(VornEngine::SceneObject::Find("surface"))
                              ->GetComponent<Launcher>();
@@ -546,11 +560,15 @@ TEST(LuaSurfaceTest, EveryClassAndMemberByItsExactName) {
     EXPECT_EQ(Launcher_param::launcher, launcher);
     EXPECT_EQ(ZipHandle::launcher, launcher);
     EXPECT_EQ(LauncherDownLoad::launcher.get(), launcher);
+    EXPECT_EQ(LauncherLocalRes::launcher.get(), launcher);
+    EXPECT_EQ(LauncherPatch::launcher.get(), launcher);
     EXPECT_EQ(check("(function() host.LauncherTool.launcher = nil return host.LauncherTool.launcher end)()"),
               "nil");
     Launcher_param::launcher = nullptr;
     ZipHandle::launcher = nullptr;
     LauncherDownLoad::launcher = nullptr;
+    LauncherLocalRes::launcher = nullptr;
+    LauncherPatch::launcher = nullptr;
 
     // The launcher's main-thread context runs a posted function in a later drain of the queue.
     EXPECT_EQ(check("(function() g:GetComponent('Launcher').mainThread:Post(function() posted = true end) "
