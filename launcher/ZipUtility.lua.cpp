@@ -132,6 +132,12 @@ void BindZipUtility(lua_State* L) {
         .method("OnPreUnzip", &U::OnPreUnzip)
         .method("OnPostUnzip", &U::OnPostUnzip)
         .method("OnFinished", &U::OnFinished);
+    // Scripts pass a table with these methods in its place (see TableZipCallback).
+    using Z = ZipUtility::ZipCallback;
+    Class<Z>(L, "ZipUtility.ZipCallback")
+        .method("OnPreZip", &Z::OnPreZip)
+        .method("OnPostZip", &Z::OnPostZip)
+        .method("OnFinished", &Z::OnFinished);
     Class<ZipUtility>(L, "ZipUtility")
         .function("UnzipFile", &UnzipFile)
         .function("Zip", [](std::vector<std::string> paths, std::string outputPathName,

@@ -1,10 +1,18 @@
 #include "ui/EmojiText.h"
+
+#include <memory>
 #include "engine/lua/LuaBinding.h"
 #include "ui/UiBindings.h"
 
 using namespace VornEngine::Lua;
 
 void BindEmojiText(lua_State* L) {
+    using Info = EmojiText::EmojiInfo;
+    Class<Info>(L, "EmojiText.EmojiInfo")
+        .function("New", [] { return std::make_shared<Info>(); })
+        .field("x", &Info::x)
+        .field("y", &Info::y)
+        .field("size", &Info::size);
     Class<EmojiText>(L, "EmojiText")
         .base<VornEngine::Text>()
         .field("emojinamedata_str", &EmojiText::emojinamedata_str)
