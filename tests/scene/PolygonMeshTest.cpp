@@ -120,6 +120,21 @@ TEST_F(PolygonMeshTest, MissingOrDestroyedMarkerKeepsThePreviousMesh) {
     EXPECT_TRUE(Logged("marker 1 is missing"));
 }
 
+TEST_F(PolygonMeshTest, ACloneTakesItsOwnMarkers) {
+    Marker(1, 0);
+    Marker(0, 1);
+    Marker(-1, 0);
+    polygon->sortingLayerName = "Front";
+    SceneObject* copy = SceneObject::Clone(object, nullptr);
+    auto* cloned = copy->GetComponent<PolygonMesh>();
+    ASSERT_EQ(cloned->pos.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(cloned->pos[k].get(), copy->children()[k].get()) << k;
+    EXPECT_EQ(cloned->sortingLayerName, "Front");
+    copy->children()[0]->transform().localPosition = {2, 0, 0};
+    cloned->refresh_polygon();
+    EXPECT_EQ(copy->GetComponent<VornEngine::MeshFilter>()->mesh->vertices[1], (Vector3{2, 0, 0}));
+}
+
 TEST_F(PolygonMeshTest, WithoutAMeshFilterItIsLogged) {
     auto* bare = SceneObject::Create("bare")->AddComponent<PolygonMesh>();
     bare->refresh_polygon();
