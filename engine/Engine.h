@@ -4,8 +4,9 @@
 // LateUpdate, then the destroys and scene loads that were asked for. A fixed step runs
 // FixedUpdate of every started component and then the 2-D physics step; a frame runs as many of
 // them as bring the fixed time up to the game time, covering at most kMaximumDeltaTime of it (a
-// longer frame skips the rest). During a fixed step deltaTime is the step's length. Tests step it frame by frame with a chosen
-// frame time; the player paces it in real time at the target frame rate.
+// longer frame skips the rest). During a fixed step deltaTime is the step's length. Tests step
+// it frame by frame with a chosen frame time; the player paces it in real time at the target
+// frame rate.
 #include <cstdint>
 #include <functional>
 #include <map>
