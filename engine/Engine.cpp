@@ -125,7 +125,8 @@ void Engine::RunFixedSteps() {
         fixedTime_ += step;
         deltaTime_ = fixedDeltaTime_;
         for (Component* c : frameComponents_)
-            if (!c->IsDestroyed() && c->running_ && c->started_) EngineCallback::Run([c] { c->FixedUpdate(); });
+            if (!c->IsDestroyed() && c->running_ && c->started_)
+                EngineCallback::Run([c] { c->FixedUpdate(); });
         Physics2D::Simulate(fixedDeltaTime_);
     }
     deltaTime_ = frameDelta;

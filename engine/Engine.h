@@ -3,9 +3,10 @@
 // messages, HTTP), Start of every new active component, the fixed steps, Update, routines,
 // LateUpdate, then the destroys and scene loads that were asked for. A fixed step runs
 // FixedUpdate of every started component and then the 2-D physics step; a frame runs as many of
-// them as bring the fixed time up to the game time, covering at most maximumDeltaTime of it (a
-// longer frame skips the rest). Tests step it frame by frame with a chosen
-// frame time; the player paces it in real time at the target frame rate.
+// them as bring the fixed time up to the game time, covering at most kMaximumDeltaTime of it (a
+// longer frame skips the rest). During a fixed step deltaTime is the step's length. Tests step
+// it frame by frame with a chosen frame time; the player paces it in real time at the target
+// frame rate.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 // `useOneWay`, a collision begins only with a collider that comes from the side of the surface,
 // within `surfaceArc` degrees about the platform's up direction (local up turned by
 // `rotationalOffset` degrees). A contact refused at its start stays refused, with no events,
-// until the two part. "Comes from" is the other's velocity relative to the platform, or, when
-// they do not move apart, the direction from the platform's centre to the other's. Triggers are
+// until the two part. Where the other comes from is told by its velocity relative to the
+// platform, or, when that is zero, by the direction from the platform's centre to the other's. Triggers are
 // not filtered. The side settings and the collider mask are kept for the scripts and not used:
 // nothing is pushed, bounced or rubbed.
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "engine/PlatformEffector2D.h"
 #include "engine/PolygonCollider2D.h"
 #include "engine/Tilemap.h"
+#include "engine/TilemapRenderer.h"
 #include "engine/Time.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
@@ -196,6 +197,7 @@ void BindTilemaps(lua_State* L) {
         .method("GetUsedTilesCount", &M::GetUsedTilesCount)
         .property("tileCount", &M::tileCount)
         .property("layoutGrid", [](M* m) { return const_cast<GridLayout*>(&Self(m)->layoutGrid()); });
+    Class<TilemapRenderer>(L, "VornEngine.Tilemaps.TilemapRenderer").base<Renderer>();
 }
 
 }  // namespace

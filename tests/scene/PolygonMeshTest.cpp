@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/Compositor.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/ShaderLibrary.h"
 #include "engine/lua/EngineBindings.h"
 #include "scene/PolygonMesh.h"
 #include "scene/SceneBindings.h"
@@ -118,6 +123,51 @@ TEST_F(PolygonMeshTest, MissingOrDestroyedMarkerKeepsThePreviousMesh) {
     polygon->refresh_polygon();
     EXPECT_EQ(filter->mesh, before);
     EXPECT_TRUE(Logged("marker 1 is missing"));
+}
+
+TEST_F(PolygonMeshTest, ACloneTakesItsOwnMarkers) {
+    Marker(1, 0);
+    Marker(0, 1);
+    Marker(-1, 0);
+    polygon->sortingLayerName = "Front";
+    SceneObject* copy = SceneObject::Clone(object, nullptr);
+    auto* cloned = copy->GetComponent<PolygonMesh>();
+    ASSERT_EQ(cloned->pos.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(cloned->pos[k].get(), copy->children()[k].get()) << k;
+    EXPECT_EQ(cloned->sortingLayerName, "Front");
+    copy->children()[0]->transform().localPosition = {2, 0, 0};
+    cloned->refresh_polygon();
+    EXPECT_EQ(copy->GetComponent<VornEngine::MeshFilter>()->mesh->vertices[1], (Vector3{2, 0, 0}));
+}
+
+TEST_F(PolygonMeshTest, TheFillIsDrawnInItsColour) {
+    VornEngine::Shader::Reset();
+    VornEngine::ShaderLibrary::RegisterBuiltIns();
+    VornEngine::Screen::SetWidth(64);
+    VornEngine::Screen::SetHeight(32);
+    auto* camera = SceneObject::Create("camera")->AddComponent<VornEngine::Camera>();
+    camera->backgroundColor = {0, 0, 0, 1};
+    camera->orthographicSize = 0.16f;  // 100 pixels per unit, the origin at pixel (32, 16)
+    object->transform().localPosition = {};
+    for (Vector3 c : {Vector3{0.1f, 0, 0}, Vector3{0, 0.1f, 0}, Vector3{-0.1f, 0, 0}, Vector3{0, -0.1f, 0}})
+        Marker(c.x, c.y);  // a diamond 10 pixels from the centre to each corner
+    polygon->color = {0, 1, 0, 1};
+    polygon->refresh_polygon();
+    VornEngine::Compositor::RenderFrame();
+    const VornEngine::FrameBuffer& fb = VornEngine::Compositor::screen();
+    struct Case {
+        int x, y;
+        float green;
+        const char* what;
+    } cases[] = {
+        {32, 16, 1, "the centre"},
+        {37, 16, 1, "towards the right corner"},
+        {32, 9, 1, "towards the top corner"},
+        {45, 16, 0, "beyond the right corner"},
+        {39, 9, 0, "outside the edge between two corners"},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(fb.Get(c.x, c.y).g, c.green, 0.01f) << c.what;
+    VornEngine::Shader::Reset();
 }
 
 TEST_F(PolygonMeshTest, WithoutAMeshFilterItIsLogged) {
