@@ -78,6 +78,7 @@ private:
     friend class Compositor;
     std::vector<std::pair<CameraEvent, std::shared_ptr<CommandList>>> lists_;
     std::shared_ptr<RenderTexture> target_;
+    bool ownsTarget_ = false;  // target_ was made for this camera, not its target texture
 };
 
 }  // namespace VornEngine

@@ -57,12 +57,12 @@ State& S() {
     return s;
 }
 
-const Shader& ShaderOr(const std::shared_ptr<Shader>& shader, const char* name) {
-    static const Shader fallback(ShaderLibrary::kDefaultUi);
-    if (shader) return *shader;
-    static std::shared_ptr<Shader> found;
-    found = Shader::Find(name);
-    return found ? *found : fallback;
+// The shader given, else the one registered under `name`, else a plain textured one.
+std::shared_ptr<const Shader> ShaderOr(std::shared_ptr<const Shader> shader, const char* name) {
+    static const auto fallback = std::make_shared<const Shader>(ShaderLibrary::kDefaultUi);
+    if (shader) return shader;
+    if (auto found = Shader::Find(name)) return found;
+    return fallback;
 }
 
 int LayerIndex(const std::string& name) {
@@ -92,7 +92,8 @@ void DrawRenderer(const Renderer& r, Camera& camera, FrameBuffer& target, bool w
     if (!r.BuildGeometry(s.geometry)) return;
     std::shared_ptr<Material> material = r.drawMaterial();
     std::shared_ptr<Shader> shader = material ? material->shader() : nullptr;
-    const Shader& sh = ShaderOr(shader, ShaderLibrary::kDefaultUi);
+    const std::shared_ptr<const Shader> bound = ShaderOr(shader, ShaderLibrary::kDefaultUi);
+    const Shader& sh = *bound;
     if (sh.transparent() != wantTransparent) return;
     const RendererGeometry& g = s.geometry;
     const size_t n = g.positions.size();
@@ -185,7 +186,8 @@ void DrawImage(const Image& image, FrameBuffer& target, const CanvasSpace& space
         quad[i].uv = uvs[i];
     }
     static const uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
-    const Shader& sh = ShaderOr(nullptr, ShaderLibrary::kDefaultUi);
+    const std::shared_ptr<const Shader> bound = ShaderOr(nullptr, ShaderLibrary::kDefaultUi);
+    const Shader& sh = *bound;
     ShadeState state;
     sh.Bind(PropertyLookup(nullptr, nullptr), Sampler::Of(texture.get()), state);
     Rasteriser::DrawTriangles(target, quad, 4, kQuad, 6, sh, state, true, clip);
@@ -208,7 +210,8 @@ void DrawText(Text& text, FrameBuffer& target, const CanvasSpace& space, const C
         v.uv2 = {u.uv1.x, u.uv1.y};
         v.color = u.color;
     }
-    const Shader& sh = ShaderOr(nullptr, ShaderLibrary::kText);
+    const std::shared_ptr<const Shader> bound = ShaderOr(nullptr, ShaderLibrary::kText);
+    const Shader& sh = *bound;
     ShadeState state;
     sh.Bind(PropertyLookup(nullptr, nullptr), Sampler::Of(text.font()->texture()), state);
     Rasteriser::DrawTriangles(target, s.vertices.data(), s.vertices.size(), mesh.indices().data(),
@@ -322,7 +325,8 @@ void BlitInto(const std::shared_ptr<Texture>& source, RenderTexture& destination
         Rasteriser::Copy(Sampler::Of(from.get()), destination.buffer());
         return;
     }
-    const Shader& sh = ShaderOr(material->shader(), ShaderLibrary::kDefaultUi);
+    const std::shared_ptr<const Shader> bound = ShaderOr(material->shader(), ShaderLibrary::kDefaultUi);
+    const Shader& sh = *bound;
     ShadeState state;
     sh.Bind(PropertyLookup(material, nullptr), Sampler{}, state);
     state.main = Sampler::Of(from.get());
@@ -376,9 +380,11 @@ void Compositor::RenderCamera(Camera& camera) {
         camera.hdr() ? RenderTextureFormat::DefaultHDR : RenderTextureFormat::Default;
     if (camera.targetTexture) {
         camera.target_ = camera.targetTexture;
-    } else if (!camera.target_ || camera.target_->width() != w || camera.target_->height() != h ||
-               camera.target_->format() != format || camera.target_ == camera.targetTexture) {
+        camera.ownsTarget_ = false;
+    } else if (!camera.ownsTarget_ || !camera.target_ || camera.target_->width() != w ||
+               camera.target_->height() != h || camera.target_->format() != format) {
         camera.target_ = std::make_shared<RenderTexture>(w, h, 24, format, "camera");
+        camera.ownsTarget_ = true;
     }
     FrameBuffer& target = camera.target_->buffer();
     if (camera.clearFlags == CameraClearFlags::SolidColor)

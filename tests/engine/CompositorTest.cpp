@@ -352,6 +352,20 @@ TEST_F(CompositorTest, TargetFormatFollowsTheCameraAndTheDevice) {
     Camera::SetSupportsHdr(true);
 }
 
+TEST_F(CompositorTest, CameraWithATargetTextureDrawsThereAndNotOnTheScreen) {
+    Camera* camera = MakeCamera({0, 1, 0, 1});
+    auto texture = std::make_shared<RenderTexture>(8, 4);
+    camera->targetTexture = texture;
+    Compositor::RenderFrame();
+    ExpectColor(texture->buffer(), 7, 3, {0, 1, 0}, "target texture not drawn");
+    ExpectColor(Compositor::screen(), 32, 16, {0, 0, 0}, "a camera with a target texture drew on the screen");
+    camera->targetTexture = nullptr;
+    camera->backgroundColor = {1, 0, 0, 1};
+    Compositor::RenderFrame();
+    ExpectColor(texture->buffer(), 7, 3, {0, 1, 0}, "the former target texture is still drawn into");
+    ExpectColor(Compositor::screen(), 32, 16, {1, 0, 0}, "camera not drawn on the screen");
+}
+
 TEST_F(CompositorTest, ActiveTargetReadsBackIntoATexture) {
     auto source = MakeTexture(4, 2, [](int x, int y) { return Color{x * 0.25f, y * 1.0f, 0, 1}; });
     auto target = std::make_shared<RenderTexture>(4, 2);
