@@ -33,16 +33,21 @@ namespace VornEngine {
 
 namespace {
 
-struct TempKey {
-    int width, height, depth;
-    RenderTextureFormat format;
-    auto operator<=>(const TempKey&) const = default;
+// A named temporary; a released one keeps its texture for the next request of any name with
+// the same description, so that a list replayed every frame allocates nothing.
+struct Temporary {
+    std::shared_ptr<RenderTexture> texture;
+    bool live = false;
 };
+
+bool Fits(const RenderTexture* t, const RenderCommand& c) {
+    return t && t->width() == c.width && t->height() == c.height && t->depth() == c.depth &&
+           t->format() == c.format;
+}
 
 struct State {
     FrameBuffer screen;
-    std::map<std::string, std::shared_ptr<RenderTexture>> temporaries;
-    std::multimap<TempKey, std::shared_ptr<RenderTexture>> pool;  // released temporaries
+    std::map<std::string, Temporary> temporaries;
     std::vector<std::string> layers{"Default"};
     std::vector<OverlayLine> lines;
     Handle<SceneObject> selected;
@@ -119,7 +124,8 @@ void DrawRenderers(Camera& camera, FrameBuffer& target, bool transparent) {
         int layer, order;
         float z;
     };
-    std::vector<Item> items;
+    static std::vector<Item> items;
+    items.clear();
     for (Renderer* r : Renderer::enabledRenderers())
         if (r->activeAndEnabled())
             items.push_back(
@@ -258,7 +264,7 @@ std::shared_ptr<RenderTexture> Resolve(const RenderTargetId& id, Camera& camera)
             return camera.renderTarget();
         case RenderTargetId::Kind::Temporary: {
             auto it = S().temporaries.find(id.name);
-            return it == S().temporaries.end() ? nullptr : it->second;
+            return it == S().temporaries.end() || !it->second.live ? nullptr : it->second.texture;
         }
         case RenderTargetId::Kind::Texture:
             return std::dynamic_pointer_cast<RenderTexture>(id.texture);
@@ -284,31 +290,24 @@ std::string Describe(const RenderTargetId& id) {
 
 void GetTemporary(const RenderCommand& c) {
     State& s = S();
-    const TempKey key{c.width, c.height, c.depth, c.format};
-    auto& slot = s.temporaries[c.name];
-    if (slot && slot->width() == c.width && slot->height() == c.height && slot->depth() == c.depth &&
-        slot->format() == c.format) {
-        slot->filterMode = c.filter;
-        return;
+    Temporary& slot = s.temporaries[c.name];
+    slot.live = true;
+    if (!Fits(slot.texture.get(), c)) {
+        slot.texture.reset();
+        for (auto& [name, other] : s.temporaries)
+            if (!other.live && Fits(other.texture.get(), c)) {
+                slot.texture = std::move(other.texture);
+                break;
+            }
+        if (!slot.texture)
+            slot.texture = std::make_shared<RenderTexture>(c.width, c.height, c.depth, c.format, c.name);
     }
-    if (slot) s.pool.emplace(TempKey{slot->width(), slot->height(), slot->depth(), slot->format()}, slot);
-    auto it = s.pool.find(key);
-    if (it != s.pool.end()) {
-        slot = it->second;
-        s.pool.erase(it);
-    } else {
-        slot = std::make_shared<RenderTexture>(c.width, c.height, c.depth, c.format, c.name);
-    }
-    slot->filterMode = c.filter;
+    slot.texture->filterMode = c.filter;
 }
 
 void ReleaseTemporary(const std::string& name) {
-    State& s = S();
-    auto it = s.temporaries.find(name);
-    if (it == s.temporaries.end()) return;
-    auto& rt = it->second;
-    s.pool.emplace(TempKey{rt->width(), rt->height(), rt->depth(), rt->format()}, rt);
-    s.temporaries.erase(it);
+    auto it = S().temporaries.find(name);
+    if (it != S().temporaries.end()) it->second.live = false;
 }
 
 void BlitInto(const std::shared_ptr<Texture>& source, RenderTexture& destination, const Material* material) {
@@ -393,7 +392,12 @@ void Compositor::RenderCamera(Camera& camera) {
         Rasteriser::Copy(Sampler::Of(s.screen, false), target);
 
     DrawRenderers(camera, target, false);
-    for (auto& list : camera.GetCommandBuffers(CameraEvent::BeforeForwardAlpha)) Execute(*list, camera);
+    // By index, without a copy of the attachments.
+    for (size_t i = 0; i < camera.lists_.size(); ++i)
+        if (camera.lists_[i].first == CameraEvent::BeforeForwardAlpha) {
+            std::shared_ptr<CommandList> list = camera.lists_[i].second;
+            Execute(*list, camera);
+        }
     DrawRenderers(camera, target, true);
     for (Canvas* canvas : CanvasesBottomFirst())
         if (DrawsOnCamera(*canvas, &camera)) DrawCanvas(*canvas, target, ScaleTo(target));
@@ -450,7 +454,7 @@ const FrameBuffer& Compositor::screen() {
 
 std::shared_ptr<RenderTexture> Compositor::temporary(const std::string& name) {
     auto it = S().temporaries.find(name);
-    return it == S().temporaries.end() ? nullptr : it->second;
+    return it == S().temporaries.end() || !it->second.live ? nullptr : it->second.texture;
 }
 
 void Compositor::Blit(const std::shared_ptr<Texture>& source,
@@ -503,7 +507,6 @@ void Compositor::Reset() {
     State& s = S();
     s.screen = FrameBuffer();
     s.temporaries.clear();
-    s.pool.clear();
     s.layers = {"Default"};
     s.lines.clear();
     s.selected = Handle<SceneObject>();

@@ -232,6 +232,9 @@ TEST_F(UIRT2ShaderTest, LevelZeroOfACheckerboardEqualsAReferenceBlur) {
     ASSERT_NE(rt, nullptr);
     ASSERT_EQ(rt->width(), w);
     ASSERT_EQ(rt->height(), h);
+    EXPECT_EQ(Compositor::temporary("_ScreenCopyTexture"), nullptr) << "the screen copy is not released";
+    Compositor::RenderFrame();
+    EXPECT_EQ(Shader::GetGlobalTexture("_GrabBlurTexture_0"), level0) << "a replay made new targets";
 
     std::vector<float> screen;
     for (int y = 0; y < h; ++y)
