@@ -78,9 +78,12 @@ int LayerIndex(const std::string& name) {
 }
 
 void CallHooks(Camera& camera) {
-    for (auto& c : camera.sceneObject()->components()) {
+    // By index: a hook may add components to the object.
+    const auto& components = camera.sceneObject()->components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (c->IsDestroyed() || !c->activeAndEnabled()) continue;
-        auto* hook = dynamic_cast<CameraHook*>(c.get());
+        auto* hook = dynamic_cast<CameraHook*>(c);
         if (!hook) continue;
         try {
             hook->OnPreRender(camera);
@@ -94,12 +97,11 @@ void CallHooks(Camera& camera) {
 
 void DrawRenderer(const Renderer& r, Camera& camera, FrameBuffer& target, bool wantTransparent) {
     State& s = S();
-    if (!r.BuildGeometry(s.geometry)) return;
     std::shared_ptr<Material> material = r.drawMaterial();
     std::shared_ptr<Shader> shader = material ? material->shader() : nullptr;
     const std::shared_ptr<const Shader> bound = ShaderOr(shader, ShaderLibrary::kDefaultUi);
     const Shader& sh = *bound;
-    if (sh.transparent() != wantTransparent) return;
+    if (sh.transparent() != wantTransparent || !r.BuildGeometry(s.geometry)) return;
     const RendererGeometry& g = s.geometry;
     const size_t n = g.positions.size();
     s.vertices.resize(n);
@@ -348,13 +350,19 @@ void DrawLine(FrameBuffer& target, Vector2 a, Vector2 b, Color color) {
 
 void DrawOverlay(FrameBuffer& screen) {
     State& s = S();
-    if (!Application::isPlaying())
-        SceneObject::ForEachLoaded([](SceneObject* o) {
+    if (!Application::isPlaying()) {
+        // Found first, called after: a drawer may change the tree.
+        std::vector<Handle<Component>> drawers;
+        SceneObject::ForEachLoaded([&](SceneObject* o) {
             if (!o->activeInHierarchy()) return;
             for (auto& c : o->components())
-                if (!c->IsDestroyed() && c->activeAndEnabled())
-                    if (auto* d = dynamic_cast<OverlayDrawer*>(c.get())) d->OnDrawOverlay();
+                if (!c->IsDestroyed() && c->activeAndEnabled() && dynamic_cast<OverlayDrawer*>(c.get()))
+                    drawers.emplace_back(c.get());
         });
+        for (auto& h : drawers)
+            if (Component* c = h.get(); c && c->activeAndEnabled())
+                dynamic_cast<OverlayDrawer*>(c)->OnDrawOverlay();
+    }
     Camera* camera = Camera::main();
     if (camera && !s.lines.empty()) {
         const Vector2 k{
