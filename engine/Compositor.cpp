@@ -336,9 +336,11 @@ void BlitInto(const std::shared_ptr<Texture>& source, RenderTexture& destination
 }
 
 void DrawLine(FrameBuffer& target, Vector2 a, Vector2 b, Color color) {
+    // Ends far off the target (or not numbers) are not drawn, so every step stays an int.
+    for (float v : {a.x, a.y, b.x, b.y})
+        if (!(std::fabs(v) <= 1e6f)) return;
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::max(std::fabs(dx), std::fabs(dy));
-    if (!std::isfinite(len) || len > 1e6f) return;
     const int steps = std::max(1, static_cast<int>(std::ceil(len)));
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);

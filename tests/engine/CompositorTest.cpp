@@ -366,6 +366,28 @@ TEST_F(CompositorTest, CameraWithATargetTextureDrawsThereAndNotOnTheScreen) {
     ExpectColor(Compositor::screen(), 32, 16, {1, 0, 0}, "camera not drawn on the screen");
 }
 
+TEST_F(CompositorTest, GeometryOffTheTargetOrNotANumberIsSkipped) {
+    MakeCamera();
+    const float nan = std::nanf(""), far = 1e30f;
+    struct Case {
+        Vector3 a, b;
+    } cases[] = {{{nan, 0, 0}, {0, 0, 0}}, {{far, far, 0}, {far, -far, 0}}};
+    for (auto& c : cases) {
+        auto* o = SceneObject::Create("m");
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = {c.a, c.b, {far, 0, 0}};
+        mesh->triangles = {0, 1, 2};
+        o->AddComponent<MeshFilter>()->mesh = mesh;
+        o->AddComponent<MeshRenderer>();
+        Compositor::AddOverlayLine(c.a, c.b, {1, 1, 1, 1});
+    }
+    Compositor::RenderFrame();
+    EXPECT_TRUE(Compositor::overlayLines().empty());
+    for (int x = 0; x < 64; x += 9)
+        for (int y = 0; y < 32; y += 5)
+            ExpectColor(Compositor::screen(), x, y, {0, 0, 0}, "drawn from bad geometry");
+}
+
 TEST_F(CompositorTest, ActiveTargetReadsBackIntoATexture) {
     auto source = MakeTexture(4, 2, [](int x, int y) { return Color{x * 0.25f, y * 1.0f, 0, 1}; });
     auto target = std::make_shared<RenderTexture>(4, 2);
