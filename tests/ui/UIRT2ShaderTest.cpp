@@ -20,8 +20,12 @@
 #include "engine/Shader.h"
 #include "engine/ShaderLibrary.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/lua/EngineBindings.h"
+#include "engine/lua/LuaState.h"
 #include "tests/testkit/LogCapture.h"
+#include "tests/testkit/LuaFixture.h"
 #include "ui/UIRT2Shader.h"
+#include "ui/UiBindings.h"
 
 namespace VornEngine {
 namespace {
@@ -170,6 +174,19 @@ TEST_F(UIRT2ShaderTest, EnableDisableAndTurnsKeepExactlyOneCurrentList) {
     EXPECT_EQ(camera->commandBufferCount(), 1);
     EXPECT_EQ(blur->commandBuffer()->commands()[2].width, 16);
     EXPECT_EQ(blur->screenResolution(), (Vector2{16, 8}));
+}
+
+TEST_F(UIRT2ShaderTest, LuaNames) {
+    MakeBlur(8, 8);
+    Lua::LuaState lua;
+    Lua::RegisterEngineBindings(lua);
+    RegisterUiBindings(lua);
+    EXPECT_EQ(VornTest::LuaEval(
+                  lua,
+                  "local b = host.VornEngine.SceneObject.Find('camera'):GetComponent('UIRT2Shader') "
+                  "local was = b.Initialized b:Cleanup() return tostring(was) .. tostring(b.Initialized)"),
+              "truefalse");
+    EXPECT_EQ(camera->commandBufferCount(), 0);
 }
 
 TEST_F(UIRT2ShaderTest, MissingShaderFailsBeforeEveryRenderAndRecordsNothing) {
