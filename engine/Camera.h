@@ -1,5 +1,5 @@
 #pragma once
-// An orthographic camera: it looks down -z from its object's position, `orthographicSize` world
+// An orthographic camera: it looks along +z from its object's position, `orthographicSize` world
 // units from the centre to the top edge, and renders into a frame buffer of its pixel size (its
 // target texture's, else the screen's), 8-bit, or float when it allows high dynamic range and
 // the device supports it. Command lists attached to a stage are replayed there every frame.
@@ -81,6 +81,7 @@ private:
     friend class Compositor;
     std::vector<std::pair<CameraEvent, std::shared_ptr<CommandList>>> lists_;
     std::shared_ptr<RenderTexture> target_;
+    bool ownsTarget_ = false;  // target_ was made for this camera, not its target texture
 };
 
 }  // namespace VornEngine

@@ -33,16 +33,21 @@ namespace VornEngine {
 
 namespace {
 
-struct TempKey {
-    int width, height, depth;
-    RenderTextureFormat format;
-    auto operator<=>(const TempKey&) const = default;
+// A named temporary; a released one keeps its texture for the next request of any name with
+// the same description, so that a list replayed every frame allocates nothing.
+struct Temporary {
+    std::shared_ptr<RenderTexture> texture;
+    bool live = false;
 };
+
+bool Fits(const RenderTexture* t, const RenderCommand& c) {
+    return t && t->width() == c.width && t->height() == c.height && t->depth() == c.depth &&
+           t->format() == c.format;
+}
 
 struct State {
     FrameBuffer screen;
-    std::map<std::string, std::shared_ptr<RenderTexture>> temporaries;
-    std::multimap<TempKey, std::shared_ptr<RenderTexture>> pool;  // released temporaries
+    std::map<std::string, Temporary> temporaries;
     std::vector<std::string> layers{"Default"};
     std::vector<OverlayLine> lines;
     Handle<SceneObject> selected;
@@ -57,12 +62,12 @@ State& S() {
     return s;
 }
 
-const Shader& ShaderOr(const std::shared_ptr<Shader>& shader, const char* name) {
-    static const Shader fallback(ShaderLibrary::kDefaultUi);
-    if (shader) return *shader;
-    static std::shared_ptr<Shader> found;
-    found = Shader::Find(name);
-    return found ? *found : fallback;
+// The shader given, else the one registered under `name`, else a plain textured one.
+std::shared_ptr<const Shader> ShaderOr(std::shared_ptr<const Shader> shader, const char* name) {
+    static const auto fallback = std::make_shared<const Shader>(ShaderLibrary::kDefaultUi);
+    if (shader) return shader;
+    if (auto found = Shader::Find(name)) return found;
+    return fallback;
 }
 
 int LayerIndex(const std::string& name) {
@@ -73,9 +78,12 @@ int LayerIndex(const std::string& name) {
 }
 
 void CallHooks(Camera& camera) {
-    for (auto& c : camera.sceneObject()->components()) {
+    // By index: a hook may add components to the object.
+    const auto& components = camera.sceneObject()->components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (c->IsDestroyed() || !c->activeAndEnabled()) continue;
-        auto* hook = dynamic_cast<CameraHook*>(c.get());
+        auto* hook = dynamic_cast<CameraHook*>(c);
         if (!hook) continue;
         try {
             hook->OnPreRender(camera);
@@ -89,11 +97,11 @@ void CallHooks(Camera& camera) {
 
 void DrawRenderer(const Renderer& r, Camera& camera, FrameBuffer& target, bool wantTransparent) {
     State& s = S();
-    if (!r.BuildGeometry(s.geometry)) return;
     std::shared_ptr<Material> material = r.drawMaterial();
     std::shared_ptr<Shader> shader = material ? material->shader() : nullptr;
-    const Shader& sh = ShaderOr(shader, ShaderLibrary::kDefaultUi);
-    if (sh.transparent() != wantTransparent) return;
+    const std::shared_ptr<const Shader> bound = ShaderOr(shader, ShaderLibrary::kDefaultUi);
+    const Shader& sh = *bound;
+    if (sh.transparent() != wantTransparent || !r.BuildGeometry(s.geometry)) return;
     const RendererGeometry& g = s.geometry;
     const size_t n = g.positions.size();
     s.vertices.resize(n);
@@ -118,7 +126,8 @@ void DrawRenderers(Camera& camera, FrameBuffer& target, bool transparent) {
         int layer, order;
         float z;
     };
-    std::vector<Item> items;
+    static std::vector<Item> items;
+    items.clear();
     for (Renderer* r : Renderer::enabledRenderers())
         if (r->activeAndEnabled())
             items.push_back(
@@ -185,7 +194,8 @@ void DrawImage(const Image& image, FrameBuffer& target, const CanvasSpace& space
         quad[i].uv = uvs[i];
     }
     static const uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
-    const Shader& sh = ShaderOr(nullptr, ShaderLibrary::kDefaultUi);
+    const std::shared_ptr<const Shader> bound = ShaderOr(nullptr, ShaderLibrary::kDefaultUi);
+    const Shader& sh = *bound;
     ShadeState state;
     sh.Bind(PropertyLookup(nullptr, nullptr), Sampler::Of(texture.get()), state);
     Rasteriser::DrawTriangles(target, quad, 4, kQuad, 6, sh, state, true, clip);
@@ -208,7 +218,8 @@ void DrawText(Text& text, FrameBuffer& target, const CanvasSpace& space, const C
         v.uv2 = {u.uv1.x, u.uv1.y};
         v.color = u.color;
     }
-    const Shader& sh = ShaderOr(nullptr, ShaderLibrary::kText);
+    const std::shared_ptr<const Shader> bound = ShaderOr(nullptr, ShaderLibrary::kText);
+    const Shader& sh = *bound;
     ShadeState state;
     sh.Bind(PropertyLookup(nullptr, nullptr), Sampler::Of(text.font()->texture()), state);
     Rasteriser::DrawTriangles(target, s.vertices.data(), s.vertices.size(), mesh.indices().data(),
@@ -260,7 +271,7 @@ std::shared_ptr<RenderTexture> Resolve(const RenderTargetId& id, Camera& camera)
             return camera.renderTarget();
         case RenderTargetId::Kind::Temporary: {
             auto it = S().temporaries.find(id.name);
-            return it == S().temporaries.end() ? nullptr : it->second;
+            return it == S().temporaries.end() || !it->second.live ? nullptr : it->second.texture;
         }
         case RenderTargetId::Kind::Texture:
             return std::dynamic_pointer_cast<RenderTexture>(id.texture);
@@ -286,31 +297,24 @@ std::string Describe(const RenderTargetId& id) {
 
 void GetTemporary(const RenderCommand& c) {
     State& s = S();
-    const TempKey key{c.width, c.height, c.depth, c.format};
-    auto& slot = s.temporaries[c.name];
-    if (slot && slot->width() == c.width && slot->height() == c.height && slot->depth() == c.depth &&
-        slot->format() == c.format) {
-        slot->filterMode = c.filter;
-        return;
+    Temporary& slot = s.temporaries[c.name];
+    slot.live = true;
+    if (!Fits(slot.texture.get(), c)) {
+        slot.texture.reset();
+        for (auto& [name, other] : s.temporaries)
+            if (!other.live && Fits(other.texture.get(), c)) {
+                slot.texture = std::move(other.texture);
+                break;
+            }
+        if (!slot.texture)
+            slot.texture = std::make_shared<RenderTexture>(c.width, c.height, c.depth, c.format, c.name);
     }
-    if (slot) s.pool.emplace(TempKey{slot->width(), slot->height(), slot->depth(), slot->format()}, slot);
-    auto it = s.pool.find(key);
-    if (it != s.pool.end()) {
-        slot = it->second;
-        s.pool.erase(it);
-    } else {
-        slot = std::make_shared<RenderTexture>(c.width, c.height, c.depth, c.format, c.name);
-    }
-    slot->filterMode = c.filter;
+    slot.texture->filterMode = c.filter;
 }
 
 void ReleaseTemporary(const std::string& name) {
-    State& s = S();
-    auto it = s.temporaries.find(name);
-    if (it == s.temporaries.end()) return;
-    auto& rt = it->second;
-    s.pool.emplace(TempKey{rt->width(), rt->height(), rt->depth(), rt->format()}, rt);
-    s.temporaries.erase(it);
+    auto it = S().temporaries.find(name);
+    if (it != S().temporaries.end()) it->second.live = false;
 }
 
 void BlitInto(const std::shared_ptr<Texture>& source, RenderTexture& destination, const Material* material) {
@@ -327,7 +331,8 @@ void BlitInto(const std::shared_ptr<Texture>& source, RenderTexture& destination
         Rasteriser::Copy(Sampler::Of(from.get()), destination.buffer());
         return;
     }
-    const Shader& sh = ShaderOr(material->shader(), ShaderLibrary::kDefaultUi);
+    const std::shared_ptr<const Shader> bound = ShaderOr(material->shader(), ShaderLibrary::kDefaultUi);
+    const Shader& sh = *bound;
     ShadeState state;
     sh.Bind(PropertyLookup(material, nullptr), Sampler{}, state);
     state.main = Sampler::Of(from.get());
@@ -336,9 +341,11 @@ void BlitInto(const std::shared_ptr<Texture>& source, RenderTexture& destination
 }
 
 void DrawLine(FrameBuffer& target, Vector2 a, Vector2 b, Color color) {
+    // Ends far off the target (or not numbers) are not drawn, so every step stays an int.
+    for (float v : {a.x, a.y, b.x, b.y})
+        if (!(std::fabs(v) <= 1e6f)) return;
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::max(std::fabs(dx), std::fabs(dy));
-    if (!std::isfinite(len) || len > 1e6f) return;
     const int steps = std::max(1, static_cast<int>(std::ceil(len)));
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -350,13 +357,19 @@ void DrawLine(FrameBuffer& target, Vector2 a, Vector2 b, Color color) {
 
 void DrawOverlay(FrameBuffer& screen) {
     State& s = S();
-    if (!Application::isPlaying())
-        SceneObject::ForEachLoaded([](SceneObject* o) {
+    if (!Application::isPlaying()) {
+        // Found first, called after: a drawer may change the tree.
+        std::vector<Handle<Component>> drawers;
+        SceneObject::ForEachLoaded([&](SceneObject* o) {
             if (!o->activeInHierarchy()) return;
             for (auto& c : o->components())
-                if (!c->IsDestroyed() && c->activeAndEnabled())
-                    if (auto* d = dynamic_cast<OverlayDrawer*>(c.get())) d->OnDrawOverlay();
+                if (!c->IsDestroyed() && c->activeAndEnabled() && dynamic_cast<OverlayDrawer*>(c.get()))
+                    drawers.emplace_back(c.get());
         });
+        for (auto& h : drawers)
+            if (Component* c = h.get(); c && c->activeAndEnabled())
+                dynamic_cast<OverlayDrawer*>(c)->OnDrawOverlay();
+    }
     Camera* camera = Camera::main();
     if (camera && !s.lines.empty()) {
         const Vector2 k{
@@ -381,9 +394,11 @@ void Compositor::RenderCamera(Camera& camera) {
         camera.hdr() ? RenderTextureFormat::DefaultHDR : RenderTextureFormat::Default;
     if (camera.targetTexture) {
         camera.target_ = camera.targetTexture;
-    } else if (!camera.target_ || camera.target_->width() != w || camera.target_->height() != h ||
-               camera.target_->format() != format || camera.target_ == camera.targetTexture) {
+        camera.ownsTarget_ = false;
+    } else if (!camera.ownsTarget_ || !camera.target_ || camera.target_->width() != w ||
+               camera.target_->height() != h || camera.target_->format() != format) {
         camera.target_ = std::make_shared<RenderTexture>(w, h, 24, format, "camera");
+        camera.ownsTarget_ = true;
     }
     FrameBuffer& target = camera.target_->buffer();
     if (camera.clearFlags == CameraClearFlags::SolidColor)
@@ -392,7 +407,12 @@ void Compositor::RenderCamera(Camera& camera) {
         Rasteriser::Copy(Sampler::Of(s.screen, false), target);
 
     DrawRenderers(camera, target, false);
-    for (auto& list : camera.GetCommandBuffers(CameraEvent::BeforeForwardAlpha)) Execute(*list, camera);
+    // By index, without a copy of the attachments.
+    for (size_t i = 0; i < camera.lists_.size(); ++i)
+        if (camera.lists_[i].first == CameraEvent::BeforeForwardAlpha) {
+            std::shared_ptr<CommandList> list = camera.lists_[i].second;
+            Execute(*list, camera);
+        }
     DrawRenderers(camera, target, true);
     for (Canvas* canvas : CanvasesBottomFirst())
         if (DrawsOnCamera(*canvas, &camera)) DrawCanvas(*canvas, target, ScaleTo(target));
@@ -449,7 +469,7 @@ const FrameBuffer& Compositor::screen() {
 
 std::shared_ptr<RenderTexture> Compositor::temporary(const std::string& name) {
     auto it = S().temporaries.find(name);
-    return it == S().temporaries.end() ? nullptr : it->second;
+    return it == S().temporaries.end() || !it->second.live ? nullptr : it->second.texture;
 }
 
 void Compositor::Blit(const std::shared_ptr<Texture>& source,
@@ -502,7 +522,6 @@ void Compositor::Reset() {
     State& s = S();
     s.screen = FrameBuffer();
     s.temporaries.clear();
-    s.pool.clear();
     s.layers = {"Default"};
     s.lines.clear();
     s.selected = Handle<SceneObject>();

@@ -1,5 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
+#include <utility>
+
 #include "engine/Transform.h"
 
 namespace VornEngine {

@@ -25,4 +25,5 @@ void RegisterUiBindings(lua_State* L) {
     BindFontNumEx(L);
     BindNetImage(L);
     BindShaderCtrl(L);
+    BindUIRT2Shader(L);
 }

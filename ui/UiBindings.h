@@ -30,3 +30,4 @@ void BindFontNum(lua_State* L);    // Qel.UI.FontNum
 void BindFontNumEx(lua_State* L);  // FontNumEx and FontNumEx.HorizontalAlignType
 void BindNetImage(lua_State* L);
 void BindShaderCtrl(lua_State* L);
+void BindUIRT2Shader(lua_State* L);

@@ -352,6 +352,42 @@ TEST_F(CompositorTest, TargetFormatFollowsTheCameraAndTheDevice) {
     Camera::SetSupportsHdr(true);
 }
 
+TEST_F(CompositorTest, CameraWithATargetTextureDrawsThereAndNotOnTheScreen) {
+    Camera* camera = MakeCamera({0, 1, 0, 1});
+    auto texture = std::make_shared<RenderTexture>(8, 4);
+    camera->targetTexture = texture;
+    Compositor::RenderFrame();
+    ExpectColor(texture->buffer(), 7, 3, {0, 1, 0}, "target texture not drawn");
+    ExpectColor(Compositor::screen(), 32, 16, {0, 0, 0}, "a camera with a target texture drew on the screen");
+    camera->targetTexture = nullptr;
+    camera->backgroundColor = {1, 0, 0, 1};
+    Compositor::RenderFrame();
+    ExpectColor(texture->buffer(), 7, 3, {0, 1, 0}, "the former target texture is still drawn into");
+    ExpectColor(Compositor::screen(), 32, 16, {1, 0, 0}, "camera not drawn on the screen");
+}
+
+TEST_F(CompositorTest, GeometryOffTheTargetOrNotANumberIsSkipped) {
+    MakeCamera();
+    const float nan = std::nanf(""), far = 1e30f;
+    struct Case {
+        Vector3 a, b;
+    } cases[] = {{{nan, 0, 0}, {0, 0, 0}}, {{far, far, 0}, {far, -far, 0}}};
+    for (auto& c : cases) {
+        auto* o = SceneObject::Create("m");
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = {c.a, c.b, {far, 0, 0}};
+        mesh->triangles = {0, 1, 2};
+        o->AddComponent<MeshFilter>()->mesh = mesh;
+        o->AddComponent<MeshRenderer>();
+        Compositor::AddOverlayLine(c.a, c.b, {1, 1, 1, 1});
+    }
+    Compositor::RenderFrame();
+    EXPECT_TRUE(Compositor::overlayLines().empty());
+    for (int x = 0; x < 64; x += 9)
+        for (int y = 0; y < 32; y += 5)
+            ExpectColor(Compositor::screen(), x, y, {0, 0, 0}, "drawn from bad geometry");
+}
+
 TEST_F(CompositorTest, ActiveTargetReadsBackIntoATexture) {
     auto source = MakeTexture(4, 2, [](int x, int y) { return Color{x * 0.25f, y * 1.0f, 0, 1}; });
     auto target = std::make_shared<RenderTexture>(4, 2);
