@@ -14,12 +14,14 @@
 #include "app/NativeShell.h"
 #include "app/Scenes.h"
 #include "engine/Application.h"
+#include "engine/Compositor.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptedActivity.h"
+#include "engine/ShaderLibrary.h"
 #include "host/MainBehaviour.h"
 
 namespace {
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     using namespace VornEngine;
     CLI::App app{"vorn-player: runs the game's scenes headless"};
     std::string packageDir = "package", dataDir = "data", projectDir = "project", platform = "desktop";
-    std::string scene = "boot", activityFile, nativeFile;
+    std::string scene = "boot", activityFile, nativeFile, framePng;
     int64_t frames = 0;
     double seconds = 0, mainSeconds = 0;
     bool fast = false, quiet = false, yes = false;
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     app.add_flag("--fast", fast, "Run frames back to back instead of pacing them in real time");
     app.add_flag("--yes", yes, "Answer OK to every launcher dialog");
     app.add_flag("--quiet", quiet, "Do not copy log messages to standard error");
+    app.add_option("--frame-png", framePng,
+                   "Draw every frame and write the last one to FILE as a PNG picture");
     CLI11_PARSE(app, argc, argv);
 
     std::error_code ec;
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    ShaderLibrary::RegisterBuiltIns();
     VornPlayer::RegisterLuaSurface();
     VornPlayer::RegisterScenes();
     VornPlayer::AttachLauncherConsole(yes);
@@ -155,9 +160,18 @@ int main(int argc, char** argv) {
             if (mainSince < 0 && active && active->name() == "main") mainSince = now;
             if (mainSince >= 0 && now - mainSince >= mainSeconds) Application::Quit();
         });
+    if (!framePng.empty()) engine.AddPoller([] { Compositor::RenderFrame(); });
     engine.LoadFirstScene(scene);
     engine.RunRealtime(seconds, frames, !fast);
+    bool frameWritten = true;
+    if (!framePng.empty()) {
+        Compositor::RenderFrame();
+        std::string error;
+        frameWritten = Compositor::WritePng(framePng, error);
+        if (!frameWritten) std::fprintf(stderr, "vorn-player: --frame-png: %s\n", error.c_str());
+    }
     engine.Shutdown();
+    if (!frameWritten) return 2;
     if (!ZVFwk::Core::MainBehaviour::startSucceeded()) {
         std::fprintf(stderr, "vorn-player: the Lua framework failed to start\n");
         return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/CloneMap.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -136,6 +137,8 @@ void Canvas::CopyFrom(const Component& source, const CloneMap& map) {
     auto& from = static_cast<const Canvas&>(source);
     sortOrder = from.sortOrder;
     pixelPerfect = from.pixelPerfect;
+    renderMode = from.renderMode;
+    worldCamera = map.Map(from.worldCamera);
 }
 
 }  // namespace VornEngine

@@ -13,13 +13,20 @@
 
 namespace VornEngine {
 
+class Camera;
 class RectTransform;
 class Transform;
 
 class Canvas : public Component {
 public:
+    // Overlay canvases are drawn over the screen after every camera; a camera canvas is drawn by
+    // its worldCamera with that camera's transparent geometry (as an overlay without one).
+    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+
     int sortOrder = 0;
     bool pixelPerfect = false;
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Handle<Camera> worldCamera;
 
     // Screen pixels per canvas unit; always finite and above zero.
     float scaleFactor() const;

@@ -7,6 +7,7 @@
 #include "engine/AndroidBridge.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
+#include "engine/Compositor.h"
 #include "engine/EngineCallback.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -54,6 +55,7 @@ void Engine::Reset() {
     Screen::Reset();
     SoftKeyboard::SetHideInput(false);
     UiLayer::Reset();
+    Compositor::Reset();
 }
 
 void Engine::Step(float dt) {

@@ -24,6 +24,9 @@ public:
     void SetPosition(int index, Vector3 point) { positions_.at(Index(index)) = point; }
     Vector3 GetPosition(int index) const { return positions_.at(Index(index)); }
 
+    // One quad per segment, in the xy plane, as wide as the width at its ends.
+    bool BuildGeometry(RendererGeometry& out) const override;
+
 protected:
     void CopyFrom(const Component& source, const CloneMap& map) override {
         Renderer::CopyFrom(source, map);

@@ -5,8 +5,10 @@
 // gives the renderer's own instance, a copy of the shared one made on first use (a material with
 // no shader when there is none) and owned by the renderer until it goes.
 // Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CloneMap.h"
 #include "engine/Component.h"
@@ -15,6 +17,29 @@
 
 namespace VornEngine {
 
+class Texture;
+
+// What a renderer draws this frame: triangles over world-space positions, with texture
+// coordinates and colours (each empty or one per position) and the texture the drawn thing
+// brings of its own (a sprite's).
+struct RendererGeometry {
+    std::vector<Vector3> positions;
+    std::vector<Vector2> uv, uv2;
+    std::vector<Color> colors;
+    std::vector<uint32_t> indices;
+    std::shared_ptr<Texture> texture;
+    void Clear() {
+        positions.clear();
+        uv.clear();
+        uv2.clear();
+        colors.clear();
+        indices.clear();
+        texture.reset();
+    }
+};
+
+// Enabled renderers keep themselves on a list that the compositor draws from; an override of
+// OnEnable, OnDisable or OnDestroy calls this class's.
 class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
@@ -52,7 +77,20 @@ public:
     bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
     const MaterialPropertyBlock& propertyBlock() const { return propertyBlock_; }
 
+    // Fills `out` (cleared) with what to draw; false for nothing. The base draws nothing.
+    virtual bool BuildGeometry(RendererGeometry& out) const {
+        out.Clear();
+        return false;
+    }
+    // The material drawn with: the renderer's material unless a subclass substitutes another.
+    virtual std::shared_ptr<Material> drawMaterial() const { return material_; }
+
+    // The enabled renderers, in the order they were enabled.
+    static const std::vector<Renderer*>& enabledRenderers();
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void CopyFrom(const Component& source, const CloneMap& map) override {
         Component::CopyFrom(source, map);
         auto& from = static_cast<const Renderer&>(source);
@@ -62,10 +100,7 @@ protected:
         material_ = ownsInstance_ ? from.material_->Copy() : from.material_;
         propertyBlock_ = from.propertyBlock_;
     }
-    void OnDestroy() override {
-        material_.reset();
-        ownsInstance_ = false;
-    }
+    void OnDestroy() override;
 
 private:
     std::shared_ptr<Material> material_;

@@ -1,5 +1,7 @@
 #include "engine/Shader.h"
 
+#include "engine/Material.h"
+#include "engine/MaterialPropertyBlock.h"
 #include "engine/Texture.h"
 
 namespace VornEngine {
@@ -64,6 +66,73 @@ void Shader::Reset() {
     g.shaders.clear();
     g.vectors.clear();
     g.textures.clear();
+}
+
+}  // namespace VornEngine
+
+namespace VornEngine {
+
+Color PropertyLookup::GetColor(const std::string& name, Color fallback) const {
+    if (block_)
+        if (auto* v = MaterialProperties::Find(block_->properties().colors, name)) return *v;
+    if (material_)
+        if (auto* v = MaterialProperties::Find(material_->values().colors, name)) return *v;
+    return fallback;
+}
+
+float PropertyLookup::GetFloat(const std::string& name, float fallback) const {
+    if (block_)
+        if (auto* v = MaterialProperties::Find(block_->properties().floats, name)) return *v;
+    if (material_)
+        if (auto* v = MaterialProperties::Find(material_->values().floats, name)) return *v;
+    return fallback;
+}
+
+Vector4 PropertyLookup::GetVector(const std::string& name, Vector4 fallback) const {
+    if (block_)
+        if (auto* v = MaterialProperties::Find(block_->properties().vectors, name)) return *v;
+    if (material_)
+        if (auto* v = MaterialProperties::Find(material_->values().vectors, name)) return *v;
+    return Shader::HasGlobalVector(name) ? Shader::GetGlobalVector(name) : fallback;
+}
+
+std::shared_ptr<Texture> PropertyLookup::GetTexture(const std::string& name) const {
+    if (block_)
+        if (auto* v = MaterialProperties::Find(block_->properties().textures, name)) return *v;
+    if (material_)
+        if (auto* v = MaterialProperties::Find(material_->values().textures, name)) return *v;
+    return Shader::GetGlobalTexture(name);
+}
+
+void Shader::BindMain(const PropertyLookup& props, const Sampler& drawTexture, ShadeState& state) {
+    if (auto t = props.GetTexture("_MainTex")) {
+        state.main = Sampler::Of(t.get());
+        state.keepMain = std::move(t);
+    } else {
+        state.main = drawTexture;
+    }
+}
+
+void Shader::Bind(const PropertyLookup& props, const Sampler& drawTexture, ShadeState& state) const {
+    BindMain(props, drawTexture, state);
+    state.tint = props.GetColor("_Color", {1, 1, 1, 1});
+}
+
+Color Shader::Shade(const ShadeState& state, const Fragment& f) const {
+    return state.main.Sample(f.uv.x, f.uv.y) * state.tint * f.color;
+}
+
+void Shader::Blit(const ShadeState& state, FrameBuffer& target) const {
+    const int w = target.width(), h = target.height();
+    Fragment f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            f.x = x;
+            f.y = y;
+            f.uv = {(static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                    1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+            target.Set(x, y, Shade(state, f));
+        }
 }
 
 }  // namespace VornEngine

@@ -15,6 +15,9 @@ public:
     bool flipX = false;
     bool flipY = false;
 
+    static constexpr float kPixelsPerUnit = 100;
+    bool BuildGeometry(RendererGeometry& out) const override;
+
 protected:
     void CopyFrom(const Component& source, const CloneMap& map) override {
         Renderer::CopyFrom(source, map);

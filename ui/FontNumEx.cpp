@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "engine/Compositor.h"
 #include "engine/Image.h"
 #include "engine/Mesh.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
 #include "engine/Utf8.h"
 
 using namespace VornEngine;
@@ -103,4 +105,27 @@ void FontNumEx::GenerateFilter() {
         std::copy(tri, tri + 6, mesh->triangles.begin() + static_cast<long>(t));
     }
     if (MeshFilter* filter = meshFilter.get()) filter->mesh = std::move(mesh);
+}
+
+void FontNumEx::OnDrawOverlay() {
+    AddEdges({0.5f, 0.5f, 0.5f, 1});
+    if (Compositor::selected() != sceneObject()) return;
+    GenerateFilter();
+    AddEdges({0, 1, 0, 1});
+}
+
+void FontNumEx::AddEdges(Color color) {
+    MeshFilter* filter = meshFilter.get();
+    if (!filter || !filter->mesh || !filter->mesh->TrianglesValid()) return;
+    const Mesh& mesh = *filter->mesh;
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const Vector3 a = transform().TransformPoint(mesh.vertices[static_cast<size_t>(mesh.triangles[t])]);
+        const Vector3 b =
+            transform().TransformPoint(mesh.vertices[static_cast<size_t>(mesh.triangles[t + 1])]);
+        const Vector3 c =
+            transform().TransformPoint(mesh.vertices[static_cast<size_t>(mesh.triangles[t + 2])]);
+        Compositor::AddOverlayLine(a, b, color);
+        Compositor::AddOverlayLine(b, c, color);
+        Compositor::AddOverlayLine(c, a, color);
+    }
 }

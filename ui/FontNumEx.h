@@ -4,6 +4,8 @@
 // (999999 for a glyph it lacks). An optional leading icon `sp` is placed before the text. The
 // whole text fades through the renderer's material property "_AlphaScale". A repeated
 // indexKey entry maps to its later place; an empty indexKey gives every quad coordinates 0.
+// While the application is not playing, the mesh's triangle edges go on the compositor's
+// overlay lines: grey, and green as well, from a mesh regenerated first, for the selected object.
 // Main thread only; driven by Lua and the engine (Awake builds the first mesh).
 #include <cstdint>
 #include <map>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Compositor.h"
 #include "engine/Object.h"
 
 namespace VornEngine {
@@ -20,7 +23,7 @@ class Material;
 class MeshFilter;
 }  // namespace VornEngine
 
-class FontNumEx : public VornEngine::Component {
+class FontNumEx : public VornEngine::Component, public VornEngine::OverlayDrawer {
 public:
     enum class HorizontalAlignType : int32_t { Left = 0, Center = 1, Right = 2 };
 
@@ -40,11 +43,14 @@ public:
     int32_t s2i(const std::string& s);
     void SetAlpha(float a);
 
+    void OnDrawOverlay() override;
+
 protected:
     void Awake() override;
 
 private:
     void BuildNameMap();
+    void AddEdges(VornEngine::Color color);
 
     std::map<std::string, int32_t> dic_s2i;
     bool mapBuilt_ = false;

@@ -22,4 +22,5 @@ void RegisterUiBindings(lua_State* L) {
     BindGetStrWidth(L);
     BindFontNum(L);
     BindFontNumEx(L);
+    BindUIRT2Shader(L);
 }

@@ -27,3 +27,4 @@ void BindEmojiText(lua_State* L);
 void BindGetStrWidth(lua_State* L);
 void BindFontNum(lua_State* L);    // Qel.UI.FontNum
 void BindFontNumEx(lua_State* L);  // FontNumEx and FontNumEx.HorizontalAlignType
+void BindUIRT2Shader(lua_State* L);

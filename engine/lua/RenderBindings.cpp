@@ -1,5 +1,6 @@
 // The render objects as the scripts see them: shaders, materials, property blocks, meshes and
 // the renderers.
+#include "engine/Camera.h"
 #include "engine/LineRenderer.h"
 #include "engine/Material.h"
 #include "engine/MaterialPropertyBlock.h"
@@ -149,12 +150,31 @@ void BindRenderers(lua_State* L) {
         .method("GetPosition", [](LineRenderer* l, int i) { return Self(l)->GetPosition(i); });
 }
 
+void BindCamera(lua_State* L) {
+    Enum<CameraClearFlags>(L, "VornEngine.CameraClearFlags",
+                           {{"SolidColor", CameraClearFlags::SolidColor},
+                            {"Depth", CameraClearFlags::Depth},
+                            {"Nothing", CameraClearFlags::Nothing}});
+    Class<Camera>(L, "VornEngine.Camera")
+        .base<Component>()
+        .function("main", [] { return Camera::main(); })
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("depth", &Camera::depth)
+        .field("allowHDR", &Camera::allowHDR)
+        .property("pixelWidth", [](Camera* c) { return Self(c)->pixelWidth(); })
+        .property("pixelHeight", [](Camera* c) { return Self(c)->pixelHeight(); })
+        .property("commandBufferCount", [](Camera* c) { return Self(c)->commandBufferCount(); });
+}
+
 }  // namespace
 
 void BindRender(lua_State* L) {
     BindShaderAndMaterial(L);
     BindMesh(L);
     BindRenderers(L);
+    BindCamera(L);
 }
 
 }  // namespace VornEngine::Lua

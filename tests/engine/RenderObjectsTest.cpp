@@ -176,6 +176,7 @@ protected:
             s = o:AddComponent('VornEngine.SpriteRenderer')
             l = o:AddComponent('VornEngine.LineRenderer')
             f = o:AddComponent('VornEngine.MeshFilter')
+            cam = o:AddComponent('VornEngine.Camera')
         )");
     }
     void TearDown() override { Shader::Reset(); }
@@ -216,6 +217,11 @@ TEST_F(RenderLuaTest, BoundNamesWork) {
          "V.Vector3.New(0, 1, 0)} m.triangles = {0, 1, 2} f.mesh = m return f.vertexCount .. "
          "#f.mesh.triangles",
          "33"},
+        {"cam.allowHDR = true cam.orthographicSize = 2 return tostring(cam.allowHDR) .. cam.orthographicSize "
+         ".. "
+         "tostring(V.Camera.main() == cam)",
+         "true2.0true"},
+        {"cam.clearFlags = V.CameraClearFlags.Depth return cam.clearFlags", "3"},
         {"V.Shader.SetGlobalVector('offsets', V.Vector4.New(1, 2, 3, 4)) return "
          "V.Shader.GetGlobalVector('offsets').w",
          "4.0"},
