@@ -1,7 +1,8 @@
 // After-images under load: 100 generators on moving skeletons, switched on for 600 frames at
 // 1/60 with the defaults (0.5 s lives, 0.1 s apart). Each frame counts the live after-images and
 // reads the heap in use; after the first second the live count per generator stays at about
-// durationTime / intervalTime and the heap stays flat. Prints both and the time per frame.
+// durationTime / intervalTime (4.3: in float, 0.1 less six frames of 1/60 stays above 0, so one
+// comes every seventh frame) and the heap stays flat. Prints both and the time per frame.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -1,7 +1,8 @@
 #pragma once
-// A renderer that holds the mesh it draws, `sharedMesh`, shared with whoever set it. Headless:
-// the mesh is drawn as it stands (no bone weights deform it). BakeMesh copies it as drawn now.
-// Main thread only.
+// A renderer that holds the mesh it draws, `sharedMesh`, shared with whoever set it, placed by
+// the object's transform. The mesh is drawn as it stands: no bone weights deform it. A mesh whose
+// triangles do not fit its vertices draws nothing. BakeMesh copies it as drawn now. Main thread
+// only.
 #include <memory>
 
 #include "engine/CloneMap.h"
@@ -16,6 +17,7 @@ public:
 
     // Replaces `out` with a copy of the mesh (empty without one).
     void BakeMesh(Mesh& out) const { out = sharedMesh ? *sharedMesh : Mesh(); }
+    bool BuildGeometry(RendererGeometry& out) const override;
 
 protected:
     void CopyFrom(const Component& source, const CloneMap& map) override {

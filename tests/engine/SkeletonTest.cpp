@@ -305,6 +305,19 @@ TEST_F(SkeletonTest, ASkinnedMeshRendererBakesACopyOfItsMesh) {
     r->sharedMesh->vertices[0].x = 9;
     ASSERT_EQ(out.vertices.size(), 1u);
     EXPECT_EQ(out.vertices[0].x, 1);
+
+    // What it draws: the mesh placed by the transform; triangles outside the vertices draw nothing.
+    RendererGeometry g;
+    r->sharedMesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    r->sharedMesh->triangles = {0, 1, 2};
+    o->transform().localPosition = {10, 0, 0};
+    ASSERT_TRUE(r->BuildGeometry(g));
+    EXPECT_EQ(g.positions[1], (Vector3{11, 0, 0}));
+    EXPECT_EQ(g.indices, (std::vector<uint32_t>{0, 1, 2}));
+    r->sharedMesh->triangles = {0, 1, 3};
+    EXPECT_FALSE(r->BuildGeometry(g));
+    r->sharedMesh.reset();
+    EXPECT_FALSE(r->BuildGeometry(g));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/Compositor.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
@@ -14,6 +16,9 @@
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/ShaderLibrary.h"
 #include "engine/SkeletonPlayer.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
@@ -236,6 +241,59 @@ TEST_F(SpineGhostTest, SwitchedOffTheCountdownWaits) {
     EXPECT_EQ(Ghosts(world).size(), 2u);
     Engine::Get().Step(0.125f);
     EXPECT_EQ(Ghosts(world).size(), 2u);
+}
+
+// Drawn: the skeleton (white, its torso alone) moves 8 pixels right of its green after-image,
+// which fades behind it.
+TEST_F(SpineGhostTest, TheAfterImagesPixelsFadeBehindTheSkeleton) {
+    Shader::Reset();
+    ShaderLibrary::RegisterBuiltIns();
+    Screen::SetWidth(64);
+    Screen::SetHeight(32);
+    auto* camera = SceneObject::Create("camera")->AddComponent<Camera>();
+    camera->orthographicSize = 0.16f;  // 100 pixels per unit
+    auto white = std::make_shared<Texture>("white", TextureData{2, 2, std::string(16, '\xff')});
+    f.bodyMaterial->SetShader(Shader::Find(ShaderLibrary::kMesh));
+    f.bodyMaterial->SetMainTexture(white);
+    templateMaterial->SetShader(Shader::Find(ShaderLibrary::kMesh));
+    ghost->transform().SetEulerAngles({0, 0, 0});
+    world->transform().localPosition = {};
+    hero->transform().localPosition = {};
+    hero->transform().localScale = {0.01f, 0.01f, 1};  // the 16 x 8 torso is 16 x 8 pixels
+    player->skeleton()->FindSlot("weapon")->SetAttachment(nullptr);
+    player->Rebuild();
+    gen->scale = {0.01f, 0.01f, 1};
+    gen->color = {0, 1, 0, 1};
+    gen->isGenerate = true;
+    Engine::Get().Step(1.0f / 16);
+    gen->isGenerate = false;
+    hero->transform().localPosition = {0.08f, 0, 0};
+
+    auto expect = [](int x, Color want, const char* fault) {
+        Color got = Compositor::screen().Get(x, 16);
+        EXPECT_NEAR(got.r, want.r, 2.5f / 255) << fault << " at x " << x;
+        EXPECT_NEAR(got.g, want.g, 2.5f / 255) << fault << " at x " << x;
+        EXPECT_NEAR(got.b, want.b, 2.5f / 255) << fault << " at x " << x;
+    };
+    struct Case {
+        int frames;  // stepped before the render
+        float alpha;
+        const char* fault;
+    } cases[] = {
+        {2, 0.75f, "a quarter of its life"},
+        {4, 0.25f, "three quarters of its life"},
+        {2, 0, "gone after its life"},
+    };
+    for (auto& c : cases) {
+        for (int i = 0; i < c.frames; ++i) Engine::Get().Step(1.0f / 16);
+        Compositor::RenderFrame();
+        expect(28, {0, c.alpha, 0}, c.fault);
+        expect(36, {1, 1, 1}, "the skeleton is not drawn over its after-image");
+        expect(44, {1, 1, 1}, "the skeleton is not drawn at its place");
+        expect(20, {0, 0, 0}, "drawn outside the after-image");
+    }
+    Compositor::Reset();
+    Shader::Reset();
 }
 
 TEST_F(SpineGhostTest, ScriptsSeeTheFieldsAndDefaults) {
