@@ -86,9 +86,12 @@ struct ClassRow {
 const ClassRow kClasses[] = {
     // host: the Lua environment, loader, downloads, utilities, behaviours and binding records
     {"ZVFwk.Core.ZVLuaEnv",
-     {"DEV_LUA_PATH", "RUN_LUA_PATH", "Init", "Start", "QelEvent", "ResEvent", "LateUpdate", "SetSEnv"}},
+     {"DEV_LUA_PATH", "RUN_LUA_PATH", "Init", "Start", "QelEvent", "ResEvent", "LateUpdate", "SetSEnv", "IFwk"}},
+    {"ZVFwk.Core.ZVLuaEnv.IFwk", {"_z__env", "_z__init", "_z__event", "_z__res_event", "_z__late_update", "_z__start"}},
     {"ZVFwk.Core.MainBehaviour", {"LaunchHandleLog", "OnLowMemory_func"}},
-    {"ZVFwk.Core.LuaLoader", {"loadstring", "LoadMode"}},
+    {"ZVFwk.Core.LuaLoader",
+     {"loadstring", "LoadMode", "Init", "luaopen_rapidjson", "luaopen_pb", "luaopen_lz4", "LoadRapidJson", "LoadPb",
+      "LoadLz4"}},
     {"ZVFwk.Core.LuaLoader.LoadMode", {"LM_FWK", "LM_DEV", "LM_EDIT", "LM_RUN"}},
     {"Fwk.Util.Downloader",
      {"BaseUrl", "AsyncLoadFile", "AsyncLoadFileEx", "AsyncLoadFileByType", "RegisterType", "GetFullPath",
@@ -256,7 +259,8 @@ const ClassRow kClasses[] = {
     {"LauncherObb", {"launcherUI", "mainThread", "obb_state", "check_obb", "get_obb_path", "getPackageName"}},
     {"ZipHandle", {"launcher", "UnzipFileAsync", "ZipParam"}},
     {"ZipHandle.ZipParam", {"New", "filePathName", "bs", "outputPath", "cb", "pro_cb"}},
-    {"ZipUtility", {"UnzipCallback", "UnzipFile", "Zip"}},
+    {"ZipUtility", {"UnzipCallback", "ZipCallback", "UnzipFile", "Zip"}},
+    {"ZipUtility.ZipCallback", {"OnPreZip", "OnPostZip", "OnFinished"}},
     {"ZipUtility.UnzipCallback",
      {"New", "OnPre", "OnPost", "OnFinish", "OnPreUnzip", "OnPostUnzip", "OnFinished"}},
     {"LauncherLocalRes",
@@ -418,7 +422,8 @@ const ClassRow kClasses[] = {
       "HAlignType", "Text", "SetString", "GenerateFilter", "s2i", "SetAlpha"}},
     {"FontNumEx.HorizontalAlignType", {"Left", "Center", "Right"}},
     {"EmojiText",
-     {"emojinamedata_str", "EmojiWidth", "CalculateLengthOfText", "GetTextLength", "Str_Replace"}},
+     {"emojinamedata_str", "EmojiWidth", "CalculateLengthOfText", "GetTextLength", "Str_Replace", "EmojiInfo"}},
+    {"EmojiText.EmojiInfo", {"x", "y", "size"}},
     {"GetStrWidth", {"getStrWidth", "get_Str_Width", "get_str_length"}},
     {"Qel.UI.AniBehaviour", {"eventFunc", "SetTrigger", "SetInteger", "Play", "Stop", "ani_event"}},
     {"Qel.UI.SpriteAnimation",
@@ -453,10 +458,6 @@ const ClassRow kClasses[] = {
       "CommandHandle", "SetPos", "SetSpeed", "SetState", "GetState", "Pause", "Continue", "SetDir", "GetDir",
       "SetStartPosition", "GetStartPosition"}},
     {"VornEngineObjectExtention", {"IsNull"}},
-};
-
-// Classes whose code has not landed yet: the test fails once one is bound, until its row moves up.
-const ClassRow kNotYetBuilt[] = {
     // scene: the rich-text link relay and the development test components
     {"TMP_TextEventHandler_ZV", {"LinkClickEvent"}},
     {"EffectProfTest", {}},
@@ -469,24 +470,6 @@ const ClassRow kNotYetBuilt[] = {
       "SetShaderProperty_UI", "CustomSpineMaterialOverride", "RemoveCustomSpineMaterialOverride",
       "CustomSpineMaterialOverride_UI"}},
     {"NetImage", {"LoadImage", "on_request_online_param"}},
-};
-
-// Members of landed classes that scripts cannot reach yet; the test fails once one is bound.
-struct MissingMember {
-    const char* cls;
-    const char* member;
-};
-const MissingMember kMissingMembers[] = {
-    {"ZVFwk.Core.ZVLuaEnv", "IFwk"},
-    {"ZVFwk.Core.LuaLoader", "Init"},
-    {"ZVFwk.Core.LuaLoader", "luaopen_rapidjson"},
-    {"ZVFwk.Core.LuaLoader", "luaopen_pb"},
-    {"ZVFwk.Core.LuaLoader", "luaopen_lz4"},
-    {"ZVFwk.Core.LuaLoader", "LoadRapidJson"},
-    {"ZVFwk.Core.LuaLoader", "LoadPb"},
-    {"ZVFwk.Core.LuaLoader", "LoadLz4"},
-    {"ZipUtility", "ZipCallback"},
-    {"EmojiText", "EmojiInfo"},
 };
 
 // Every class of the system under its exact name, with its public members by exact name, in the
@@ -530,15 +513,6 @@ TEST(LuaSurfaceTest, EveryClassAndMemberByItsExactName) {
         std::string instance = "g:GetComponent('" + std::string(c.name) + "')";
         EXPECT_EQ(check("rawequal(g:AddComponent('" + std::string(c.name) + "'), " + instance + ")"), "true");
         EXPECT_EQ(check("(tostring(" + instance + "):match('^[^:]+'))"), c.name);
-    }
-    for (const ClassRow& c : kNotYetBuilt) {
-        EXPECT_EQ(KindOf(lua, c.name), BoundKind::None) << c.name << " is bound: move its row to kClasses";
-        EXPECT_EQ(check("host." + std::string(c.name)), "nil") << c.name;
-    }
-    for (const MissingMember& m : kMissingMembers) {
-        EXPECT_NE(KindOf(lua, m.cls), BoundKind::None) << m.cls;
-        EXPECT_FALSE(HasMember(lua, m.cls, m.member))
-            << m.cls << "." << m.member << " is bound: move it to the class's row";
     }
     EXPECT_EQ(lua_gettop(lua), 0);
 
