@@ -194,10 +194,13 @@ void DrawImage(const Image& image, FrameBuffer& target, const CanvasSpace& space
         quad[i].uv = uvs[i];
     }
     static const uint32_t kQuad[6] = {0, 1, 2, 2, 3, 0};
-    const std::shared_ptr<const Shader> bound = ShaderOr(nullptr, ShaderLibrary::kDefaultUi);
+    // The image's own material, or the shared default that every other image draws with.
+    const Material* material = image.material().get();
+    const std::shared_ptr<const Shader> bound =
+        ShaderOr(material ? material->shader() : nullptr, ShaderLibrary::kDefaultUi);
     const Shader& sh = *bound;
     ShadeState state;
-    sh.Bind(PropertyLookup(nullptr, nullptr), Sampler::Of(texture.get()), state);
+    sh.Bind(PropertyLookup(material, nullptr), Sampler::Of(texture.get()), state);
     Rasteriser::DrawTriangles(target, quad, 4, kQuad, 6, sh, state, true, clip);
 }
 

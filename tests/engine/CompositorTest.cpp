@@ -144,6 +144,19 @@ TEST_F(CompositorTest, ImagesSimpleFilledAndMasked) {
     ExpectColor(Compositor::screen(), 20, 16, {0, 0, 0}, "masked image drawn outside the mask");
 }
 
+// An image with a material of its own draws with it; the others keep the shared default.
+TEST_F(CompositorTest, AnImageDrawsWithItsOwnMaterial) {
+    Image* tinted = Element<Image>(canvasObject, {16, 8}, {-16, 0});
+    Image* plain = Element<Image>(canvasObject, {16, 8}, {16, 0});
+    for (Image* i : {tinted, plain}) i->sprite = SpriteOf(Solid({1, 1, 1, 1}));
+    auto own = Image::defaultMaterial()->Copy();
+    own->SetColor("_Color", {0, 1, 0, 1});
+    tinted->SetMaterial(std::move(own));
+    Compositor::RenderFrame();
+    ExpectColor(Compositor::screen(), 16, 16, {0, 1, 0}, "the own material's colour not applied");
+    ExpectColor(Compositor::screen(), 48, 16, {1, 1, 1}, "an image without a material of its own changed");
+}
+
 TEST_F(CompositorTest, RasteriserDrawsSharedEdgesOnce) {
     FrameBuffer fb(16, 16, false);
     fb.Clear({0, 0, 0, 1});
