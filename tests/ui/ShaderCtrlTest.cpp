@@ -10,6 +10,14 @@
 #include <filesystem>
 
 #include "engine/Application.h"
+#include "engine/Canvas.h"
+#include "engine/Compositor.h"
+#include "engine/FrameBuffer.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/ShaderLibrary.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/AssetBundle.h"
 #include "engine/BundleFile.h"
 #include "engine/Engine.h"
@@ -147,6 +155,36 @@ TEST_F(ShaderCtrlTest, UiRowsGiveAnImageOnTheSharedDefaultItsOwnCopy) {
     ctrl->SetShaderProperty_UI({{"_Glow", "float", "1"}}, false);
     EXPECT_EQ(image->material(), own) << "an image with its own material gets another copy";
     EXPECT_EQ(own->GetFloat("_Glow"), 1.0f);
+}
+
+// What a colour row does on screen: the image under the tool turns green, its neighbour stays.
+TEST_F(ShaderCtrlTest, AUiColourRowChangesTheDrawnColour) {
+    Shader::Reset();
+    ShaderLibrary::RegisterBuiltIns();
+    Screen::SetWidth(64);
+    Screen::SetHeight(32);
+    auto* root = SceneObject::Create("canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    TextureData white{2, 2, std::string(16, static_cast<char>(255))};
+    auto sprite = Sprite::Create(std::make_shared<Texture>("white", std::move(white)), Rect{0, 0, 2, 2}, {0.5f, 0.5f});
+    auto place = [&](const char* name, float x) {
+        auto* o = SceneObject::Create(name, root);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetSizeDelta({16, 8});
+        rt->SetAnchoredPosition({x, 0});
+        o->AddComponent<Image>()->sprite = sprite;
+        return o;
+    };
+    auto* tool = place("tool", -16)->AddComponent<ShaderCtrl>();
+    place("neighbour", 16);
+    tool->SetShaderProperty_UI({{"_Color", "color", "0_255_0_255"}}, false);
+    Compositor::RenderFrame();
+    Color tinted = Compositor::screen().Get(16, 16), plain = Compositor::screen().Get(48, 16);
+    EXPECT_NEAR(tinted.r, 0, 0.01f);
+    EXPECT_NEAR(tinted.g, 1, 0.01f);
+    EXPECT_NEAR(plain.r, 1, 0.01f) << "the row changed another image";
+    Shader::Reset();
 }
 
 TEST_F(ShaderCtrlTest, BlockOperationsNeedTheirRendererAndChangeNothingWithout) {
