@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 
 #include "engine/Application.h"
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/RectMask.h"
+#include "engine/PngEncoder.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/SceneObject.h"
@@ -21,13 +23,6 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace VornEngine {
 
@@ -514,7 +509,9 @@ bool Compositor::WritePng(const std::string& path, std::string& error) {
         return false;
     }
     const std::vector<uint8_t> rgba = fb.ToRgba8();
-    if (!stbi_write_png(path.c_str(), fb.width(), fb.height(), 4, rgba.data(), fb.width() * 4)) {
+    const std::string png = PngEncoder::Encode(fb.width(), fb.height(), rgba.data());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (png.empty() || !out.write(png.data(), static_cast<std::streamsize>(png.size())) || !out.flush()) {
         error = "cannot write " + path;
         return false;
     }

@@ -7,19 +7,8 @@
 namespace VornEngine {
 
 bool MeshRenderer::BuildGeometry(RendererGeometry& out) const {
-    out.Clear();
     auto* filter = sceneObject()->GetComponent<MeshFilter>();
-    if (!filter || !filter->mesh) return false;
-    const Mesh& mesh = *filter->mesh;
-    if (!mesh.TrianglesValid() || mesh.triangles.empty()) return false;
-    const size_t n = mesh.vertices.size();
-    out.positions.reserve(n);
-    for (const Vector3& v : mesh.vertices) out.positions.push_back(transform().TransformPoint(v));
-    if (mesh.uv.size() == n) out.uv = mesh.uv;
-    if (mesh.uv2.size() == n) out.uv2 = mesh.uv2;
-    if (mesh.colors.size() == n) out.colors = mesh.colors;
-    out.indices.assign(mesh.triangles.begin(), mesh.triangles.end());
-    return true;
+    return BuildMeshGeometry(filter ? filter->mesh.get() : nullptr, out);
 }
 
 }  // namespace VornEngine

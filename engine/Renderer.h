@@ -17,6 +17,8 @@
 
 namespace VornEngine {
 
+struct Mesh;
+
 class Texture;
 
 // What a renderer draws this frame: triangles over world-space positions, with texture
@@ -89,6 +91,9 @@ public:
     static const std::vector<Renderer*>& enabledRenderers();
 
 protected:
+    // BuildGeometry of a mesh drawn where this renderer's object is: false for no mesh or one
+    // whose triangles are empty or name missing vertices.
+    bool BuildMeshGeometry(const Mesh* mesh, RendererGeometry& out) const;
     void OnEnable() override;
     void OnDisable() override;
     void CopyFrom(const Component& source, const CloneMap& map) override {

@@ -2,17 +2,12 @@
 // surface and under game time.
 #include <gtest/gtest.h>
 
-#include "assets/AssetsBindings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/lua/LuaBinding.h"
-#include "host/HostBindings.h"
-#include "launcher/LauncherBindings.h"
-#include "platform/PlatformBindings.h"
-#include "scene/SceneBindings.h"
 #include "tests/testkit/LuaFixture.h"
-#include "ui/UiBindings.h"
+#include "tests/testkit/WholeSurface.h"
 
 namespace {
 
@@ -21,9 +16,7 @@ protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        VornTest::ApplyBinders(lua, {&ZVFwk::Core::RegisterHostBindings, &RegisterPlatformBindings,
-                                     &RegisterLauncherBindings, &RegisterAssetsBindings, &RegisterUiBindings,
-                                     &RegisterSceneBindings});
+        VornTest::BindWholeSurface(lua);
     }
     void TearDown() override { VornEngine::Engine::Reset(); }
     std::string Eval(const std::string& body) { return VornTest::LuaEval(lua, body); }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetsBindings.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
@@ -23,13 +22,9 @@
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaSurface.h"
 #include "host/GenConfig.h"
-#include "host/HostBindings.h"
-#include "launcher/LauncherBindings.h"
-#include "platform/PlatformBindings.h"
-#include "scene/SceneBindings.h"
 #include "tests/testkit/LuaFixture.h"
+#include "tests/testkit/WholeSurface.h"
 #include "ui/ReuseItem.h"
-#include "ui/UiBindings.h"
 
 namespace {
 
@@ -44,9 +39,7 @@ protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        VornTest::ApplyBinders(lua, {&ZVFwk::Core::RegisterHostBindings, &RegisterPlatformBindings,
-                                     &RegisterLauncherBindings, &RegisterAssetsBindings, &RegisterUiBindings,
-                                     &RegisterSceneBindings});
+        VornTest::BindWholeSurface(lua);
     }
     void TearDown() override { VornEngine::Engine::Reset(); }
 

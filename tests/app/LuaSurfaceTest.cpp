@@ -2,7 +2,6 @@
 // together and the scripts find the system's classes under their full names.
 #include <gtest/gtest.h>
 
-#include "assets/AssetsBindings.h"
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -22,8 +21,7 @@
 #include "launcher/Launcher_param.h"
 #include "launcher/ZipHandle.h"
 #include "platform/PlatformBindings.h"
-#include "scene/SceneBindings.h"
-#include "ui/UiBindings.h"
+#include "tests/testkit/WholeSurface.h"
 
 namespace {
 
@@ -478,12 +476,7 @@ TEST(LuaSurfaceTest, EveryClassAndMemberByItsExactName) {
     VornEngine::Engine::Reset();
     VornEngine::Log::SetEcho(false);
     VornEngine::Lua::LuaState lua;
-    ZVFwk::Core::RegisterHostBindings(lua);
-    RegisterPlatformBindings(lua);
-    RegisterLauncherBindings(lua);
-    RegisterAssetsBindings(lua);
-    RegisterUiBindings(lua);
-    RegisterSceneBindings(lua);
+    VornTest::BindWholeSurface(lua);
     using VornEngine::Lua::BoundKind;
     using VornEngine::Lua::HasMember;
     using VornEngine::Lua::KindOf;

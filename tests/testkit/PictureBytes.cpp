@@ -1,5 +1,8 @@
 #include "tests/testkit/PictureBytes.h"
 
+#include "engine/PngEncoder.h"
+
+// The JPEG encoder, for pictures the tests serve.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
@@ -20,9 +23,7 @@ void Append(void* context, void* data, int size) {
 }  // namespace
 
 std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
-    std::string out;
-    stbi_write_png_to_func(Append, &out, width, height, 4, rgba.data(), width * 4);
-    return out;
+    return VornEngine::PngEncoder::Encode(width, height, rgba.data());
 }
 
 std::string EncodeJpeg(int width, int height, const std::vector<uint8_t>& rgb) {
