@@ -30,40 +30,16 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "tests/testkit/LogCapture.h"
+#include "tests/testkit/Pixels.h"
 
 namespace VornEngine {
 namespace {
 
-constexpr float kTolerance = 2.5f / 255;
-
-// A texture of w x h pixels, each given by `colour(x, y)` (rows from the top).
-template <class Fn>
-std::shared_ptr<Texture> MakeTexture(int w, int h, Fn colour) {
-    TextureData d{static_cast<uint32_t>(w), static_cast<uint32_t>(h), {}};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = colour(x, y);
-            for (float v : {c.r, c.g, c.b, c.a})
-                d.pixels.push_back(static_cast<char>(FrameBuffer::ToByte(v)));
-        }
-    return std::make_shared<Texture>("t", std::move(d));
-}
-
-std::shared_ptr<Texture> Solid(Color c) {
-    return MakeTexture(2, 2, [c](int, int) { return c; });
-}
-
-std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture> t) {
-    return Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())},
-                          {0.5f, 0.5f});
-}
-
-void ExpectColor(const FrameBuffer& fb, int x, int y, Color want, const std::string& what) {
-    Color got = fb.Get(x, y);
-    EXPECT_NEAR(got.r, want.r, kTolerance) << what << " at " << x << "," << y;
-    EXPECT_NEAR(got.g, want.g, kTolerance) << what << " at " << x << "," << y;
-    EXPECT_NEAR(got.b, want.b, kTolerance) << what << " at " << x << "," << y;
-}
+using VornTest::ExpectColor;
+using VornTest::MakeTexture;
+using VornTest::Solid;
+using VornTest::SpriteOf;
+constexpr float kTolerance = VornTest::kPixelTolerance;
 
 class CompositorTest : public ::testing::Test {
 protected:

@@ -17,14 +17,13 @@
 #include "engine/ShaderLibrary.h"
 #include "engine/Tilemap.h"
 #include "engine/TilemapRenderer.h"
+#include "tests/testkit/Pixels.h"
 
 namespace VornEngine {
 namespace {
 
 std::shared_ptr<Sprite> WhiteSprite() {
-    TextureData d{2, 2, std::string(16, static_cast<char>(255))};
-    auto texture = std::make_shared<Texture>("white", std::move(d));
-    return Sprite::Create(texture, Rect{0, 0, 2, 2}, {0.5f, 0.5f});
+    return VornTest::SpriteOf(VornTest::Solid({1, 1, 1, 1}));
 }
 
 class TilemapRendererTest : public ::testing::Test {

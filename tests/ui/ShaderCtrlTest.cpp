@@ -16,8 +16,6 @@
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/ShaderLibrary.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "engine/AssetBundle.h"
 #include "engine/BundleFile.h"
 #include "engine/Engine.h"
@@ -34,6 +32,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
 #include "tests/testkit/LogCapture.h"
+#include "tests/testkit/Pixels.h"
 #include "tests/testkit/TempFolder.h"
 #include "ui/UiBindings.h"
 
@@ -166,8 +165,7 @@ TEST_F(ShaderCtrlTest, AUiColourRowChangesTheDrawnColour) {
     auto* root = SceneObject::Create("canvas");
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>();
-    TextureData white{2, 2, std::string(16, static_cast<char>(255))};
-    auto sprite = Sprite::Create(std::make_shared<Texture>("white", std::move(white)), Rect{0, 0, 2, 2}, {0.5f, 0.5f});
+    auto sprite = VornTest::SpriteOf(VornTest::Solid({1, 1, 1, 1}));
     auto place = [&](const char* name, float x) {
         auto* o = SceneObject::Create(name, root);
         auto* rt = o->AddComponent<RectTransform>();
@@ -180,10 +178,8 @@ TEST_F(ShaderCtrlTest, AUiColourRowChangesTheDrawnColour) {
     place("neighbour", 16);
     tool->SetShaderProperty_UI({{"_Color", "color", "0_255_0_255"}}, false);
     Compositor::RenderFrame();
-    Color tinted = Compositor::screen().Get(16, 16), plain = Compositor::screen().Get(48, 16);
-    EXPECT_NEAR(tinted.r, 0, 0.01f);
-    EXPECT_NEAR(tinted.g, 1, 0.01f);
-    EXPECT_NEAR(plain.r, 1, 0.01f) << "the row changed another image";
+    VornTest::ExpectColor(Compositor::screen(), 16, 16, {0, 1, 0}, "the row's colour not drawn");
+    VornTest::ExpectColor(Compositor::screen(), 48, 16, {1, 1, 1}, "the row changed another image");
     Shader::Reset();
 }
 

@@ -24,21 +24,12 @@
 #include "engine/ShaderLibrary.h"
 #include "ui/EmojiText.h"
 #include "ui/FontNumEx.h"
+#include "tests/testkit/Pixels.h"
 
 namespace VornEngine {
 namespace {
 
-template <class Fn>
-std::shared_ptr<Texture> MakeTexture(int w, int h, Fn colour) {
-    TextureData d{static_cast<uint32_t>(w), static_cast<uint32_t>(h), {}};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = colour(x, y);
-            for (float v : {c.r, c.g, c.b, c.a})
-                d.pixels.push_back(static_cast<char>(FrameBuffer::ToByte(v)));
-        }
-    return std::make_shared<Texture>("t", std::move(d));
-}
+using VornTest::MakeTexture;
 
 class TextDrawingTest : public ::testing::Test {
 protected:

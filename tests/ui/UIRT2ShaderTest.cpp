@@ -24,6 +24,7 @@
 #include "engine/lua/LuaState.h"
 #include "tests/testkit/LogCapture.h"
 #include "tests/testkit/LuaFixture.h"
+#include "tests/testkit/Pixels.h"
 #include "ui/UIRT2Shader.h"
 #include "ui/UiBindings.h"
 
@@ -207,16 +208,8 @@ TEST_F(UIRT2ShaderTest, MissingShaderFailsBeforeEveryRenderAndRecordsNothing) {
 template <class Fn>
 void Paint(int w, int h, Fn colour) {
     Shader::Register(std::make_shared<Shader>("Test/Opaque", 2000));
-    TextureData d{static_cast<uint32_t>(w), static_cast<uint32_t>(h), {}};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = colour(x, y);
-            for (float v : {c.r, c.g, c.b, c.a})
-                d.pixels.push_back(static_cast<char>(FrameBuffer::ToByte(v)));
-        }
-    auto texture = std::make_shared<Texture>("screen", std::move(d));
     auto* r = SceneObject::Create("picture")->AddComponent<SpriteRenderer>();
-    r->sprite = Sprite::Create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f});
+    r->sprite = VornTest::SpriteOf(VornTest::MakeTexture(w, h, colour, "screen"));
     r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Test/Opaque")));
 }
 
