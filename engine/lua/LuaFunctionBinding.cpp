@@ -56,6 +56,8 @@ int SetGc(lua_State* L) {
     // place rather than destroyed, and then no longer reads as one.
     if (OverloadSet* set = ToOverloadSet(L, 1)) {
         set->tag = nullptr;
+        set->single = nullptr;
+        set->singleFn = nullptr;
         std::vector<Overload>().swap(set->overloads);
         std::string().swap(set->name);
     }
@@ -66,6 +68,8 @@ void PushNewSet(lua_State* L, const std::string& name, Overload overload) {
     auto* set = static_cast<OverloadSet*>(lua_newuserdatauv(L, sizeof(OverloadSet), 0));
     lua_CFunction fn = overload.direct ? overload.direct : DispatchOverloads;
     new (set) OverloadSet{name, {}, &kOverloadSetTag};
+    set->single = overload.direct;
+    set->singleFn = overload.fn.get();
     set->overloads.push_back(std::move(overload));
     if (luaL_newmetatable(L, kOverloadMeta)) {
         lua_pushcfunction(L, SetGc);
@@ -134,6 +138,8 @@ void AddOverload(lua_State* L, int tableIdx, const std::string& name, Overload o
     lua_pop(L, 1);
     if (set) {
         set->overloads.push_back(std::move(overload));
+        set->single = nullptr;
+        set->singleFn = nullptr;
         return;
     }
     lua_pushstring(L, name.c_str());

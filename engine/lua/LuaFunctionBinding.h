@@ -50,6 +50,10 @@ struct OverloadSet {
     std::string name;
     std::vector<Overload> overloads;
     const void* tag = nullptr;  // marks a live set in its userdata
+    // While the set has one overload: its direct function and callable, read by the call
+    // without going through the vector; null once a second overload joins or the set is emptied.
+    lua_CFunction single = nullptr;
+    void* singleFn = nullptr;
 };
 
 extern const char kOverloadSetTag;
@@ -86,9 +90,9 @@ template <int (*Call)(lua_State*, void*)>
 template <int (*Call)(lua_State*, void*), lua_CFunction This>
 int DirectDispatch(lua_State* L) {
     OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
-    if (!set || set->overloads.size() != 1 || set->overloads[0].direct != This) return DispatchOverloads(L);
+    if (!set || set->single != This) return DispatchOverloads(L);
     int results = 0;
-    if (!GuardedCall<Call>(L, set->overloads[0].fn.get(), results)) RaiseCallError(L, set);
+    if (!GuardedCall<Call>(L, set->singleFn, results)) RaiseCallError(L, set);
     return results;
 }
 
