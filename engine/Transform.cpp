@@ -1,5 +1,7 @@
 #include "engine/Transform.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
@@ -7,6 +9,26 @@ namespace VornEngine {
 
 Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (!keepWorld) return SetParent(parent);
+    const Vector3 position = this->position(), scale = lossyScale();
+    const Quaternion rotation = this->rotation();
+    SetParent(parent);
+    if (this->parent() != parent) return;  // refused: nothing moved
+    SetRotation(rotation);
+    SetPosition(position);
+    if (parent) {
+        const Vector3 above = parent->lossyScale();
+        auto ratio = [](float world, float parentScale, float local) {
+            return parentScale != 0 && std::isfinite(world / parentScale) ? world / parentScale : local;
+        };
+        localScale = {ratio(scale.x, above.x, localScale.x), ratio(scale.y, above.y, localScale.y),
+                      ratio(scale.z, above.z, localScale.z)};
+    } else {
+        localScale = scale;
+    }
 }
 
 void Transform::SetParent(Transform* parent) {

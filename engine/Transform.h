@@ -16,8 +16,11 @@ public:
 
     SceneObject* sceneObject() const { return owner_; }
     Transform* parent() const;
-    // Moves the object under `parent` (nullptr: to the root of its scene).
+    // Moves the object under `parent` (nullptr: to the root of its scene), keeping its local
+    // placement, or with `keepWorld` its world position, rotation and scale (as far as the new
+    // parents' scale allows: a zero scale on the way keeps the local scale).
     void SetParent(Transform* parent);
+    void SetParent(Transform* parent, bool keepWorld);
     int childCount() const;
     Transform* GetChild(int index) const;
     // A descendant by its path of names separated by "/", or nullptr.

@@ -66,7 +66,9 @@ void BindEngine(lua_State* L) {
         .property("childCount", &Transform::childCount)
         .method("GetChild", &Transform::GetChild)
         .method("Find", [](Transform* t, std::string path) { return Self(t)->Find(path); })
-        .method("SetParent", &Transform::SetParent)
+        .method("SetParent", [](Transform* t, Transform* parent) { Self(t)->SetParent(parent); })
+        .method("SetParent",
+                [](Transform* t, Transform* parent, bool keepWorld) { Self(t)->SetParent(parent, keepWorld); })
         .field("localPosition", &Transform::localPosition)
         .field("localScale", &Transform::localScale)
         .field("localEulerAngles", &Transform::localEulerAngles)

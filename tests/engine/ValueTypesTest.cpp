@@ -105,5 +105,42 @@ TEST_F(TransformWorld, WorldPlacementThroughParents) {
     EXPECT_TRUE(std::isfinite(back.x) && std::isfinite(back.y));
 }
 
+// Reparenting keeps the local placement, or with keepWorld the world one.
+TEST_F(TransformWorld, ReparentingKeepsLocalOrWorldPlacement) {
+    auto* from = SceneObject::Create("from");
+    from->transform().localPosition = {3, 0, 0};
+    auto* to = SceneObject::Create("to");
+    to->transform().localPosition = {10, 0, 0};
+    to->transform().localEulerAngles = {0, 0, 90};
+    to->transform().localScale = {2, 2, 2};
+    auto* moved = SceneObject::Create("moved", from);
+    moved->transform().localPosition = {1, 0, 0};
+    moved->transform().localEulerAngles = {0, 0, 30};
+
+    moved->transform().SetParent(&to->transform(), true);
+    ExpectNear(moved->transform().position(), {4, 0, 0});
+    EXPECT_NEAR(moved->transform().eulerAngles().z, 30, 1e-3f);
+    ExpectNear(moved->transform().lossyScale(), {1, 1, 1});
+    ExpectNear(moved->transform().localScale, {0.5f, 0.5f, 0.5f});
+
+    const Vector3 local = moved->transform().localPosition;
+    moved->transform().SetParent(&from->transform());
+    ExpectNear(moved->transform().localPosition, local);
+    ExpectNear(moved->transform().position(), local + Vector3{3, 0, 0});
+    moved->transform().SetParent(nullptr, true);
+    ExpectNear(moved->transform().localScale, {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(moved->transform().parent(), nullptr);
+
+    // A refused move (under its own child) changes nothing; a zero scale above keeps the local one.
+    auto* child = SceneObject::Create("child", moved);
+    Vector3 before = moved->transform().localPosition;
+    moved->transform().SetParent(&child->transform(), true);
+    ExpectNear(moved->transform().localPosition, before);
+    to->transform().localScale = {0, 1, 1};
+    moved->transform().SetParent(&to->transform(), true);
+    EXPECT_TRUE(std::isfinite(moved->transform().localScale.x));
+    EXPECT_NEAR(moved->transform().localScale.y, 0.5f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace VornEngine
