@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunTimes.h"
 #include "assets/AbMgr.h"
 #include "engine/Application.h"
 #include "engine/BundleFile.h"
@@ -154,21 +155,6 @@ void BM_AsyncInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_AsyncInFlight)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double at(const std::string& name) const {
-        auto it = seconds.find(name);
-        return it == seconds.end() ? 0 : it->second;
-    }
-};
-
 const char* Verdict(bool ok) {
     return ok ? "PASS" : "FAIL";
 }
@@ -188,7 +174,7 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter r;
+    VornBench::RunTimes r;
     benchmark::RunSpecifiedBenchmarks(&r);
     benchmark::Shutdown();
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunTimes.h"
 #include "engine/Camera.h"
 #include "engine/CommandList.h"
 #include "engine/Compositor.h"
@@ -125,28 +126,17 @@ void BM_PlainSeparableBlur(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSeparableBlur)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    VornBench::RunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto r = reporter.ms.find("BM_ReplayBlurList"), p = reporter.ms.find("BM_PlainSeparableBlur");
-    if (r != reporter.ms.end() && p != reporter.ms.end() && p->second > 0) {
+    auto r = reporter.times.find("BM_ReplayBlurList"), p = reporter.times.find("BM_PlainSeparableBlur");
+    if (r != reporter.times.end() && p != reporter.times.end() && p->second > 0) {
         const double ratio = r->second / p->second;
         std::printf("blur list replay / plain separable blur: %.2f (target 1.2 or less) %s\n", ratio,
                     ratio <= 1.2 ? "PASS" : "FAIL");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunTimes.h"
 #include "engine/AssetBundle.h"
 #include "engine/BundleFile.h"
 #include "engine/Engine.h"
@@ -80,17 +81,6 @@ void BM_LoadBundle(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBundle)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,13 +89,13 @@ int main(int argc, char** argv) {
     for (int n : kSizes) Build(n);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    VornBench::RunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (int n : kSizes) {
-        auto read = reporter.seconds.find("BM_ReadBytes/" + std::to_string(n));
-        auto load = reporter.seconds.find("BM_LoadBundle/" + std::to_string(n));
-        if (read == reporter.seconds.end() || load == reporter.seconds.end() || read->second <= 0) continue;
+        auto read = reporter.times.find("BM_ReadBytes/" + std::to_string(n));
+        auto load = reporter.times.find("BM_LoadBundle/" + std::to_string(n));
+        if (read == reporter.times.end() || load == reporter.times.end() || read->second <= 0) continue;
         double ratio = load->second / read->second;
         std::printf("bundle of %d assets (%ju bytes): load / read bytes %.2f (target 1.5 or less) %s\n", n,
                     static_cast<uintmax_t>(fs::file_size(PathOf(n))), ratio, ratio <= 1.5 ? "PASS" : "FAIL");

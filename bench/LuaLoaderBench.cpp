@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/RunTimes.h"
 #include "engine/Utf8.h"
 #include "host/LuaSourceCipher.h"
 
@@ -87,17 +88,6 @@ void BM_Decode(benchmark::State& state) {
 BENCHMARK(BM_Decode)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time per iteration so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,16 +97,16 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    VornBench::RunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto plain = reporter.seconds.find("BM_PlainLoad");
-    if (plain == reporter.seconds.end() || plain->second <= 0) return 0;
+    auto plain = reporter.times.find("BM_PlainLoad");
+    if (plain == reporter.times.end() || plain->second <= 0) return 0;
     std::printf("module: %zu bytes of Lua, %zu bytes of file text\n", ModuleSource().size(),
                 ModuleText().size());
     for (const char* name : {"BM_EncryptedLoad", "BM_EncryptedLoadAsLoaderReads"}) {
-        auto encrypted = reporter.seconds.find(name);
-        if (encrypted != reporter.seconds.end())
+        auto encrypted = reporter.times.find(name);
+        if (encrypted != reporter.times.end())
             std::printf("%s / BM_PlainLoad: %.3f (target 1.3 or less)\n", name,
                         encrypted->second / plain->second);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunTimes.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/FontRegistry.h"
@@ -80,17 +81,6 @@ void BM_GeneratorAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratorAlone)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,11 +88,11 @@ int main(int argc, char** argv) {
     FontRegistry::Register("chat", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    VornBench::RunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto e = reporter.ms.find("BM_EmojiTextPopulate"), g = reporter.ms.find("BM_GeneratorAlone");
-    if (e != reporter.ms.end() && g != reporter.ms.end() && g->second > 0) {
+    auto e = reporter.times.find("BM_EmojiTextPopulate"), g = reporter.times.find("BM_GeneratorAlone");
+    if (e != reporter.times.end() && g != reporter.times.end() && g->second > 0) {
         double r = e->second / g->second;
         std::printf("EmojiText / generator alone: %.2f (target 1.5 or less) %s\n", r,
                     r <= 1.5 ? "PASS" : "FAIL");
