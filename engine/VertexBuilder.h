@@ -28,10 +28,17 @@ public:
     void AddQuads(const UIVertex* vertices, size_t quads) {
         auto base = static_cast<uint32_t>(vertices_.size());
         vertices_.insert(vertices_.end(), vertices, vertices + quads * 4);
-        for (size_t q = 0; q < quads; ++q) {
+        const size_t at = indices_.size();
+        indices_.resize(at + quads * 6);
+        uint32_t* out = indices_.data() + at;
+        for (size_t q = 0; q < quads; ++q, out += 6) {
             const uint32_t b = base + static_cast<uint32_t>(q * 4);
-            const uint32_t six[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
-            indices_.insert(indices_.end(), six, six + 6);
+            out[0] = b;
+            out[1] = b + 1;
+            out[2] = b + 2;
+            out[3] = b + 2;
+            out[4] = b + 3;
+            out[5] = b;
         }
     }
     int currentVertCount() const { return static_cast<int>(vertices_.size()); }
