@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace VornEngine {
 
@@ -53,16 +54,18 @@ bool WholeTexels(float offset, int size, int& step) {
     return true;
 }
 
-// One pass over 8-bit pixels with taps `step` texels apart, along rows or columns, clamped at
-// the edges: the pixel-centred samples of the general path land on texel centres here.
-void BlurBytes(const uint8_t* src, uint8_t* dst, int w, int h, int step, bool horizontal) {
+// One pass with taps `step` texels apart, along rows or columns, clamped at the edges: the
+// pixel-centred samples of the general path land on texel centres here. 8-bit pixels sum in
+// integers and round once; float pixels take the weights as they are.
+template <class Pixel>
+void BlurPass(const Pixel* src, Pixel* dst, int w, int h, int step, bool horizontal) {
     const int n = horizontal ? w : h;
     const int lines = horizontal ? h : w;
     const size_t stride = horizontal ? 4 : static_cast<size_t>(w) * 4;  // between taps
     const size_t lineStride = horizontal ? static_cast<size_t>(w) * 4 : 4;
     for (int line = 0; line < lines; ++line) {
-        const uint8_t* s = src + static_cast<size_t>(line) * lineStride;
-        uint8_t* d = dst + static_cast<size_t>(line) * lineStride;
+        const Pixel* s = src + static_cast<size_t>(line) * lineStride;
+        Pixel* d = dst + static_cast<size_t>(line) * lineStride;
         for (int i = 0; i < n; ++i) {
             size_t at[5];
             for (int k = 0; k < 5; ++k) {
@@ -70,36 +73,17 @@ void BlurBytes(const uint8_t* src, uint8_t* dst, int w, int h, int step, bool ho
                 j = j < 0 ? 0 : j >= n ? n - 1 : j;
                 at[k] = static_cast<size_t>(j) * stride;
             }
-            uint8_t* o = d + static_cast<size_t>(i) * stride;
+            Pixel* o = d + static_cast<size_t>(i) * stride;
             for (int c = 0; c < 4; ++c) {
-                const unsigned sum =
-                    s[at[0] + c] + 4u * s[at[1] + c] + 6u * s[at[2] + c] + 4u * s[at[3] + c] + s[at[4] + c];
-                o[c] = static_cast<uint8_t>((sum + 8) >> 4);
-            }
-        }
-    }
-}
-
-void BlurFloats(const float* src, float* dst, int w, int h, int step, bool horizontal) {
-    const int n = horizontal ? w : h;
-    const int lines = horizontal ? h : w;
-    const size_t stride = horizontal ? 4 : static_cast<size_t>(w) * 4;
-    const size_t lineStride = horizontal ? static_cast<size_t>(w) * 4 : 4;
-    for (int line = 0; line < lines; ++line) {
-        const float* s = src + static_cast<size_t>(line) * lineStride;
-        float* d = dst + static_cast<size_t>(line) * lineStride;
-        for (int i = 0; i < n; ++i) {
-            size_t at[5];
-            for (int k = 0; k < 5; ++k) {
-                int j = i + (k - 2) * step;
-                j = j < 0 ? 0 : j >= n ? n - 1 : j;
-                at[k] = static_cast<size_t>(j) * stride;
-            }
-            float* o = d + static_cast<size_t>(i) * stride;
-            for (int c = 0; c < 4; ++c) {
-                float sum = 0;
-                for (int k = 0; k < 5; ++k) sum += kWeights[k] * s[at[k] + c];
-                o[c] = sum;
+                if constexpr (std::is_same_v<Pixel, uint8_t>) {
+                    const unsigned sum = s[at[0] + c] + 4u * s[at[1] + c] + 6u * s[at[2] + c] +
+                                         4u * s[at[3] + c] + s[at[4] + c];
+                    o[c] = static_cast<uint8_t>((sum + 8) >> 4);
+                } else {
+                    float sum = 0;
+                    for (int k = 0; k < 5; ++k) sum += kWeights[k] * s[at[k] + c];
+                    o[c] = sum;
+                }
             }
         }
     }
@@ -136,9 +120,9 @@ public:
             const bool horizontal = s.offsets.x != 0;
             const int step = horizontal ? sx : sy;  // v up, rows down: -offsets.y in rows
             if (target.hdr())
-                BlurFloats(src.floats, target.floats().data(), w, h, step, horizontal);
+                BlurPass(src.floats, target.floats().data(), w, h, step, horizontal);
             else
-                BlurBytes(src.bytes, target.bytes().data(), w, h, step, horizontal);
+                BlurPass(src.bytes, target.bytes().data(), w, h, step, horizontal);
             return;
         }
         Shader::Blit(s, target);

@@ -241,9 +241,9 @@ int InstanceToString(lua_State* L) {
     return 1;
 }
 
-// Pushes the static accessor `key` (at 2) of the class table at 1 from its table `which`.
-bool FindStatic(lua_State* L, const char* which) {
-    if (!lua_istable(L, 1) || !lua_getmetatable(L, 1)) return false;
+// Pushes `key` (at 2) from the table `which` of the metatable of the value at 1.
+bool FindInMetatable(lua_State* L, const char* which) {
+    if (!lua_getmetatable(L, 1)) return false;
     if (RawField(L, -1, which) == LUA_TTABLE) {
         lua_pushvalue(L, 2);
         if (lua_rawget(L, -2) != LUA_TNIL) {
@@ -255,6 +255,11 @@ bool FindStatic(lua_State* L, const char* which) {
     }
     lua_pop(L, 2);
     return false;
+}
+
+// Pushes the static accessor `key` (at 2) of the class table at 1 from its table `which`.
+bool FindStatic(lua_State* L, const char* which) {
+    return lua_istable(L, 1) && FindInMetatable(L, which);
 }
 
 // A hit in the cache serves whatever table the metamethod was called with: only a miss needs to
@@ -295,31 +300,15 @@ int StaticNewIndex(lua_State* L) {
     return 0;
 }
 
-// Pushes the member `key` (at 2) from the table `which` of the metatable of the value at 1. A
-// value that borrowed the metatable reaches the member, whose argument check refuses it.
-bool FindValueMember(lua_State* L, const char* which) {
-    if (!lua_getmetatable(L, 1)) return false;
-    if (RawField(L, -1, which) == LUA_TTABLE) {
-        lua_pushvalue(L, 2);
-        if (lua_rawget(L, -2) != LUA_TNIL) {
-            lua_replace(L, -3);
-            lua_pop(L, 1);
-            return true;
-        }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 2);
-    return false;
-}
-
 // A value's members are those of its own metatable, so the cache serves only values of the
 // metatable that owns it.
 int ValueIndex(lua_State* L) {
     bool owned = OwnsCache(L, 1);
     if (owned)
         if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, true);
-    bool accessor = FindValueMember(L, "getters");
-    if (!accessor && !FindValueMember(L, "methods")) {
+    // A value that borrowed the metatable reaches the member, whose argument check refuses it.
+    bool accessor = FindInMetatable(L, "getters");
+    if (!accessor && !FindInMetatable(L, "methods")) {
         lua_pushnil(L);
         return 1;
     }
@@ -332,7 +321,7 @@ int ValueNewIndex(lua_State* L) {
     if (lua_gettop(L) != 3) lua_settop(L, 3);
     bool owned = OwnsCache(L, 1);
     int type = owned ? CachedEntry(L) : LUA_TNIL;
-    if (type == LUA_TNIL && FindValueMember(L, "setters")) {
+    if (type == LUA_TNIL && FindInMetatable(L, "setters")) {
         MakeEntry(L, true);
         if (owned) CacheEntry(L);
         type = lua_type(L, -1);

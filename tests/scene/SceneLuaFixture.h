@@ -16,6 +16,7 @@
 #include "engine/lua/LuaBinding.h"
 #include "scene/SceneBindings.h"
 #include "scene/TransformCtrl.h"
+#include "tests/testkit/LuaFixture.h"
 
 class SceneLuaFixture : public ::testing::Test {
 protected:
@@ -45,13 +46,7 @@ protected:
     }
     void TearDown() override { VornEngine::Engine::Reset(); }
 
-    std::string Eval(const std::string& expression) {
-        lua.DoString("__r = tostring(" + expression + ")");
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
+    std::string Eval(const std::string& expression) { return VornTest::LuaEval(lua, "return " + expression); }
     // What the callbacks recorded since the last call, joined by "; ".
     std::string Recorded() {
         std::string r = Eval("table.concat(log, '; ')");

@@ -17,6 +17,7 @@
 #include "engine/Screen.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaBinding.h"
+#include "tests/testkit/LuaFixture.h"
 #include "ui/UiBindings.h"
 
 class UiLuaFixture : public ::testing::Test {
@@ -53,13 +54,7 @@ protected:
         VornEngine::Lua::Push(lua, value);
         lua_setglobal(lua, name);
     }
-    std::string Eval(const std::string& expression) {
-        lua.DoString("__r = tostring(" + expression + ")");
-        lua_getglobal(lua, "__r");
-        std::string r = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return r;
-    }
+    std::string Eval(const std::string& expression) { return VornTest::LuaEval(lua, "return " + expression); }
     // What the Lua callbacks recorded since the last call, joined by spaces.
     std::string Recorded() {
         std::string r = Eval("table.concat(log, ' ')");
