@@ -1,10 +1,11 @@
 #include "engine/Digest.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <memory>
-#include <vector>
 
 #include "engine/Base64.h"
 #include "engine/Hex.h"
@@ -26,16 +27,23 @@ Digest::Md5Bytes Digest::Md5(std::string_view bytes) {
 }
 
 std::optional<Digest::Md5Bytes> Digest::Md5File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
     std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
     EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr);
-    std::vector<char> buffer(1 << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        if (in.gcount() > 0) EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(in.gcount()));
+    constexpr size_t kChunk = 1 << 16;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);  // not zeroed: every byte read is written first
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.get(), kChunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<size_t>(n));
     }
-    if (in.bad()) return std::nullopt;
     Md5Bytes out{};
     unsigned int len = 0;
     EVP_DigestFinal_ex(ctx.get(), out.data(), &len);

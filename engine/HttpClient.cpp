@@ -317,8 +317,9 @@ void HttpClient::Pump(std::chrono::steady_clock::time_point deadline, bool until
         int waitMs;
         if (untilDeadline) {
             // Between frames the time is the client's: it waits on the sockets up to the deadline.
-            waitMs = static_cast<int>(std::chrono::floor<std::chrono::milliseconds>(deadline - now).count());
-            if (waitMs <= 0) break;
+            // The poll counts whole milliseconds: the last part of one is spent on the sockets too,
+            // not asleep, at the cost of a frame that starts up to a millisecond late.
+            waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
         } else {
             if (progress) {
                 lastProgress = now;

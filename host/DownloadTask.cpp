@@ -164,7 +164,9 @@ void DownloadTask::StreamLargeFile() {
     request = HttpRequest::Create(VornEngine::HttpMethod::Get, URL,
                                   [self](HttpRequest& r, HttpResponse* resp) { self->OnFinished(r, resp); });
     if (auto deadline = Downloader::Deadline()) request->timeout = *deadline;
-    if (fs::is_regular_file(partial_, ec)) {
+    // Without a partial file there is no tag file of this task's to remove either.
+    tagFileMayExist_ = fs::is_regular_file(partial_, ec);
+    if (tagFileMayExist_) {
         int64_t length = static_cast<int64_t>(fs::file_size(partial_, ec));
         if (!ec && length > maxBytes_) {
             Log::Warning("DownLoad starts over, the partial file is longer than allowed: " + partial_);
@@ -441,6 +443,8 @@ bool DownloadTask::RoomFor(int64_t bytes) const {
 bool DownloadTask::OpenPartial() {
     file_ = std::fopen(partial_.c_str(), open_ == Open::Anew ? "wb" : "ab");
     open_ = Open::Append;
+    // The fragments are large: each goes to the file in one write, not through the stream's buffer.
+    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
     if (file_ && validatorToStore_) StoreValidator(*std::exchange(validatorToStore_, std::nullopt));
     return file_ != nullptr;
 }
@@ -480,7 +484,7 @@ void DownloadTask::StoreValidator(const std::string& validator) {
         return;
     }
     if (fsetxattr(fd, kValidatorAttribute, validator.data(), validator.size(), 0) == 0) {
-        fs::remove(tagFile_, ec);
+        if (tagFileMayExist_) fs::remove(tagFile_, ec);
         tagFileMayExist_ = false;
         return;
     }

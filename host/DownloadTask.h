@@ -129,7 +129,7 @@ private:
     int64_t resumeFrom_ = 0;       // length of the partial file when the request went out
     int64_t maxBytes_ = 0;         // the service's largest file when the task started
     bool lengthKnown_ = false;     // the answer gave the file's length (else its chunked body ends it)
-    bool tagFileMayExist_ = true;  // false once this task has removed the tag file
+    bool tagFileMayExist_ = true;  // a partial file was there at the start, or this task wrote a tag
     Open open_ = Open::Append;
     State state_ = State::Created;
     std::FILE* file_ = nullptr;

@@ -22,7 +22,7 @@ public:
     // Closes a held batch of kBatchRecords records or one older than kBatchSeconds, its sync on
     // a worker thread.
     static void FlushIfDue();
-    static constexpr size_t kBatchRecords = 64;
+    static constexpr size_t kBatchRecords = 256;
     static constexpr double kBatchSeconds = 2;
     static size_t Pending();
     // File-system syncs made so far (for tests and the benchmark).
