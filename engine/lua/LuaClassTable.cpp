@@ -112,11 +112,12 @@ void CacheEntry(lua_State* L) {
 }
 
 // Pushes the cache entry for the key at 2 and returns its type, or returns LUA_TNIL with nothing
-// pushed. The cache is indexed as any value: one that a script replaced through the debug library
-// raises a Lua error here, where no C++ object is live, and what it gives is checked as an entry.
+// pushed. The cache is the closure's own table (LuaState lets no script replace it), but a script
+// can reach it through the debug library and put anything in it: what it gives is checked as an
+// entry, and a metatable given to it is not consulted.
 int CachedEntry(lua_State* L) {
     lua_pushvalue(L, 2);
-    int type = lua_gettable(L, lua_upvalueindex(1));
+    int type = lua_rawget(L, lua_upvalueindex(1));
     if (type == LUA_TNIL) lua_pop(L, 1);
     return type;
 }

@@ -86,11 +86,13 @@ template <int (*Call)(lua_State*, void*)>
 }
 
 // The Lua function of a name with one signature: no search, the call compiled in. Nothing with a
-// destructor lives in its frame when it raises the Lua error.
+// destructor lives in its frame when it raises the Lua error. Its upvalue is its set (LuaState
+// lets no script replace the upvalues of a C function); a set that a second overload joined or
+// that was emptied goes through the search, which checks it.
 template <int (*Call)(lua_State*, void*), lua_CFunction This>
 int DirectDispatch(lua_State* L) {
-    OverloadSet* set = ToOverloadSet(L, lua_upvalueindex(1));
-    if (!set || set->single != This) return DispatchOverloads(L);
+    auto* set = static_cast<OverloadSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (set->single != This) return DispatchOverloads(L);
     int results = 0;
     if (!GuardedCall<Call>(L, set->singleFn, results)) RaiseCallError(L, set);
     return results;

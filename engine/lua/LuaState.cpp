@@ -16,6 +16,27 @@ struct CoreBox {
     std::shared_ptr<StateCore> core;
 };
 
+// debug.setupvalue for Lua functions only. A C function trusts its upvalues: the binding's
+// functions read their overloads from them unchecked, as the standard library's iterators read
+// their state.
+int SetUpvalueOfLuaFunction(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    if (lua_iscfunction(L, 1)) return luaL_argerror(L, 1, "the upvalues of a C function cannot be changed");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void GuardCUpvalues(lua_State* L) {
+    int top = lua_gettop(L);
+    if (lua_getglobal(L, "debug") == LUA_TTABLE && lua_getfield(L, -1, "setupvalue") == LUA_TFUNCTION) {
+        lua_pushcclosure(L, SetUpvalueOfLuaFunction, 1);
+        lua_setfield(L, -2, "setupvalue");
+    }
+    lua_settop(L, top);
+}
+
 }  // namespace
 
 int TracebackHandler(lua_State* L) {
@@ -58,6 +79,7 @@ void StateCore::Release(int ref) {
 LuaState::LuaState() : core_(std::make_shared<StateCore>()) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
+    GuardCUpvalues(L);
     core_->L = L;
     auto* box = static_cast<CoreBox*>(lua_newuserdatauv(L, sizeof(CoreBox), 0));
     new (box) CoreBox{core_};

@@ -497,14 +497,18 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         {"local ix = getmetatable(go).__index local _ = go.name local _, cache = debug.getupvalue(ix, 1) "
          "cache.name = debug.upvalueid(ix, 1) return go.name",
          "nil"},
-        // A member cache replaced through the debug library: an error, not a crash.
-        {"debug.setupvalue(getmetatable(go).__index, 1, 5) return go.name", "!attempt to index a number"},
-        {"debug.setupvalue(getmetatable(go).__newindex, 1, nil) go.name = 'x'", "!attempt to index a nil"},
+        // The debug library replaces no upvalue of a C function: not a member cache, not a
+        // function's overloads, not a library iterator's state. A Lua function's still can be.
+        {"debug.setupvalue(getmetatable(go).__index, 1, 5) return go.name",
+         "!the upvalues of a C function cannot be changed"},
+        {"debug.setupvalue(getmetatable(go).__newindex, 1, nil) go.name = 'x'",
+         "!the upvalues of a C function cannot be changed"},
         {"debug.setupvalue(getmetatable(host.Test.Echo).__index, 1, true) return host.Test.Echo.ro",
-         "!attempt to index a boolean"},
-        {"debug.setupvalue(getmetatable(go).__index, 1, setmetatable({}, {__index = function() "
-         "return io.stdout end})) return go.name",
-         "nil"},
+         "!the upvalues of a C function cannot be changed"},
+        {"debug.setupvalue(host.Test.Echo.I8, 1, io.stdout) return host.Test.Echo.I8(1)",
+         "!the upvalues of a C function cannot be changed"},
+        {"debug.setupvalue(string.gmatch('a', '.'), 1, 5)", "!the upvalues of a C function cannot be changed"},
+        {"local n = 1 local function f() return n end debug.setupvalue(f, 1, 7) return f()", "7"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
