@@ -443,7 +443,7 @@ bool DownloadTask::RoomFor(int64_t bytes) const {
 bool DownloadTask::OpenPartial() {
     file_ = std::fopen(partial_.c_str(), open_ == Open::Anew ? "wb" : "ab");
     open_ = Open::Append;
-    // The fragments are large: each goes to the file in one write, not through the stream's buffer.
+    // Each fragment goes to the file in one write, not through the stream's small buffer.
     if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
     if (file_ && validatorToStore_) StoreValidator(*std::exchange(validatorToStore_, std::nullopt));
     return file_ != nullptr;

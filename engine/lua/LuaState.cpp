@@ -20,18 +20,21 @@ struct CoreBox {
 // functions read their overloads from them unchecked, as the standard library's iterators read
 // their state.
 int SetUpvalueOfLuaFunction(lua_State* L) {
+    luaL_checkany(L, 3);
+    int n = static_cast<int>(luaL_checkinteger(L, 2));
     luaL_checktype(L, 1, LUA_TFUNCTION);
     if (lua_iscfunction(L, 1)) return luaL_argerror(L, 1, "the upvalues of a C function cannot be changed");
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    lua_settop(L, 3);
+    const char* name = lua_setupvalue(L, 1, n);  // takes the value
+    if (!name) return 0;
+    lua_pushstring(L, name);
+    return 1;
 }
 
 void GuardCUpvalues(lua_State* L) {
     int top = lua_gettop(L);
-    if (lua_getglobal(L, "debug") == LUA_TTABLE && lua_getfield(L, -1, "setupvalue") == LUA_TFUNCTION) {
-        lua_pushcclosure(L, SetUpvalueOfLuaFunction, 1);
+    if (lua_getglobal(L, "debug") == LUA_TTABLE) {
+        lua_pushcfunction(L, SetUpvalueOfLuaFunction);
         lua_setfield(L, -2, "setupvalue");
     }
     lua_settop(L, top);

@@ -509,6 +509,9 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
          "!the upvalues of a C function cannot be changed"},
         {"debug.setupvalue(string.gmatch('a', '.'), 1, 5)", "!the upvalues of a C function cannot be changed"},
         {"local n = 1 local function f() return n end debug.setupvalue(f, 1, 7) return f()", "7"},
+        {"local n = 1 local function f() return n end return debug.setupvalue(f, 1, 7)", "n"},
+        {"local function f() end return (debug.setupvalue(f, 1, 7))", "nil"},
+        {"return debug.setupvalue(print, 1)", "!bad argument #3 to 'setupvalue'"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
