@@ -1,5 +1,8 @@
 #include "engine/lua/LuaClassTable.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "engine/lua/LuaFunctionBinding.h"
@@ -52,11 +55,102 @@ constexpr lua_Integer kReturnValue = 2;
 const char kCacheSet = 0;  // its address keys the weak-keyed set of caches that hold entries
 
 // Pushes the closure `fn` over a new empty cache and the table at mtIdx.
-void PushCachedClosure(lua_State* L, int mtIdx, lua_CFunction fn) {
+// ---- the last static accessors --------------------------------------------------------------
+// A class table's __index and __newindex closures also remember (upvalue 3) the static properties
+// they last served through a bound getter or setter of one overload: the name and that overload.
+// An access by such a name calls it at once, before the cache. What they hold is C++ only, out of
+// the debug library's reach, and is stale once any binding changes (bindingGeneration).
+struct LastAccessors {
+    struct Slot {
+        std::string key;
+        std::string name;  // the function's, for its errors
+        int (*call)(lua_State*, void*) = nullptr;
+        std::shared_ptr<void> fn;
+        uint64_t generation = 0;
+    };
+    static constexpr size_t kSlots = 4;
+    Slot slots[kSlots];
+    size_t next = 0;   // the slot a new name takes
+    int running = 0;   // calls in progress: nothing held may go meanwhile
+};
+constexpr const char* kLastAccessorsMeta = "vorn.lastaccessors";
+
+int LastAccessorsGc(lua_State* L) {
+    // Also called by hand on any value: a running one is only made stale, not emptied.
+    auto* last = static_cast<LastAccessors*>(luaL_testudata(L, 1, kLastAccessorsMeta));
+    if (!last) return 0;
+    if (last->running > 0) {
+        for (auto& slot : last->slots) slot.generation = 0;
+        return 0;
+    }
+    last->~LastAccessors();
+    new (last) LastAccessors();
+    return 0;
+}
+
+void PushLastAccessors(lua_State* L) {
+    new (lua_newuserdatauv(L, sizeof(LastAccessors), 0)) LastAccessors();
+    if (luaL_newmetatable(L, kLastAccessorsMeta)) {
+        lua_pushcfunction(L, LastAccessorsGc);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+}
+
+// The slot that serves the key at 2, or nullptr.
+LastAccessors::Slot* LastSlotFor(lua_State* L, LastAccessors* last) {
+    if (lua_type(L, 2) != LUA_TSTRING) return nullptr;
+    size_t n = 0;
+    const char* key = lua_tolstring(L, 2, &n);
+    for (auto& slot : last->slots)
+        if (slot.generation == bindingGeneration && slot.key.size() == n &&
+            std::memcmp(slot.key.data(), key, n) == 0)
+            return &slot;
+    return nullptr;
+}
+
+// Remembers the entry at the top for the key at 2 when it is an overload set of one overload.
+void Remember(lua_State* L, LastAccessors* last) {
+    if (last->running > 0 || lua_type(L, 2) != LUA_TSTRING) return;
+    OverloadSet* set = lua_type(L, -1) == LUA_TUSERDATA ? ToOverloadSet(L, -1) : nullptr;
+    if (!set || set->overloads.size() != 1) return;
+    LastAccessors::Slot& slot = last->slots[last->next];
+    try {
+        size_t n = 0;
+        const char* key = lua_tolstring(L, 2, &n);
+        slot.key.assign(key, n);
+        slot.name = set->name;
+        slot.call = set->overloads[0].call;
+        slot.fn = set->overloads[0].fn;
+        slot.generation = bindingGeneration;
+        last->next = (last->next + 1) % LastAccessors::kSlots;
+    } catch (...) {
+        slot.generation = 0;  // out of memory: not remembered
+    }
+}
+
+// Calls the slot's overload with the arguments from 1 up and gives its number of results.
+int CallSlot(lua_State* L, LastAccessors* last, LastAccessors::Slot* slot) {
+    int results = 0;
+    ++last->running;
+    bool ok = GuardedCall(L, slot->call, slot->fn.get(), results);
+    --last->running;
+    if (!ok) RaiseCallError(L, slot->name.c_str());
+    return results;
+}
+
+LastAccessors* LastOf(lua_State* L) {
+    return static_cast<LastAccessors*>(lua_touserdata(L, lua_upvalueindex(3)));
+}
+
+// The closure fn over a new cache and the metatable at mtIdx; with `remembers`, also over a new
+// set of last accessors.
+void PushCachedClosure(lua_State* L, int mtIdx, lua_CFunction fn, bool remembers = false) {
     mtIdx = lua_absindex(L, mtIdx);
     lua_newtable(L);
     lua_pushvalue(L, mtIdx);
-    lua_pushcclosure(L, fn, 2);
+    if (remembers) PushLastAccessors(L);
+    lua_pushcclosure(L, fn, remembers ? 3 : 2);
 }
 
 bool HasCache(lua_State* L) {
@@ -266,22 +360,47 @@ bool FindStatic(lua_State* L, const char* which) {
 // A hit in the cache serves whatever table the metamethod was called with: only a miss needs to
 // know that it is one.
 int StaticIndex(lua_State* L) {
-    if (int type = CachedEntry(L); type != LUA_TNIL) return UseGetter(L, type, false);
+    LastAccessors* last = LastOf(L);
+    if (LastAccessors::Slot* slot = LastSlotFor(L, last)) {
+        int results = CallSlot(L, last, slot);
+        if (results == 0) lua_pushnil(L);
+        if (results > 1) lua_pop(L, results - 1);  // the first result, as a call would give
+        return 1;
+    }
+    if (int type = CachedEntry(L); type != LUA_TNIL) {
+        Remember(L, last);
+        return UseGetter(L, type, false);
+    }
     if (!FindStatic(L, "sgetters")) {
         lua_pushnil(L);
         return 1;
     }
     MakeEntry(L, true);
-    if (OwnsCache(L, 1)) CacheEntry(L);
+    // What another table's metatable gives is neither cached nor remembered.
+    if (OwnsCache(L, 1)) {
+        CacheEntry(L);
+        Remember(L, last);
+    }
     return UseGetter(L, lua_type(L, -1), false);
 }
 
 int StaticNewIndex(lua_State* L) {
     if (lua_gettop(L) != 3) lua_settop(L, 3);
+    LastAccessors* last = LastOf(L);
+    if (LastAccessors::Slot* slot = LastSlotFor(L, last)) {
+        lua_copy(L, 3, 1);  // the value is the setter's one argument
+        CallSlot(L, last, slot);
+        return 0;
+    }
     int type = CachedEntry(L);
-    if (type == LUA_TNIL && FindStatic(L, "ssetters")) {
+    if (type != LUA_TNIL) {
+        Remember(L, last);
+    } else if (FindStatic(L, "ssetters")) {
         MakeEntry(L, true);
-        if (OwnsCache(L, 1)) CacheEntry(L);
+        if (OwnsCache(L, 1)) {
+            CacheEntry(L);
+            Remember(L, last);
+        }
         type = lua_type(L, -1);
     }
     if (type != LUA_TNIL) {
@@ -348,9 +467,9 @@ void EnsureClassTableMeta(lua_State* L, int idx, const std::string& dottedName) 
     lua_setfield(L, -2, "sgetters");
     lua_newtable(L);
     lua_setfield(L, -2, "ssetters");
-    PushCachedClosure(L, -1, StaticIndex);
+    PushCachedClosure(L, -1, StaticIndex, true);
     lua_setfield(L, -2, "__index");
-    PushCachedClosure(L, -1, StaticNewIndex);
+    PushCachedClosure(L, -1, StaticNewIndex, true);
     lua_setfield(L, -2, "__newindex");
     lua_pushstring(L, dottedName.c_str());
     lua_setfield(L, -2, "__name");
@@ -430,6 +549,7 @@ void SetValueMetamethods(lua_State* L, int metatableIdx) {
 }
 
 void MemberTablesChanged(lua_State* L) {
+    ++bindingGeneration;
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheSet) == LUA_TTABLE) {
         int set = lua_gettop(L);
         lua_pushnil(L);

@@ -39,22 +39,11 @@ bool DispatchImpl(lua_State* L, OverloadSet* set, int& results) {
     return false;
 }
 
-bool GuardedOverloadCall(lua_State* L, const Overload& o, int& results) {
-    try {
-        results = o.call(L, o.fn.get());
-        return true;
-    } catch (const std::exception& e) {
-        lua_pushstring(L, e.what());
-    } catch (...) {
-        lua_pushstring(L, "unknown C++ exception");
-    }
-    return false;
-}
-
 int SetGc(lua_State* L) {
     // Called by hand, __gc may see another value, or this set a second time: the set is emptied in
     // place rather than destroyed, and then no longer reads as one.
     if (OverloadSet* set = ToOverloadSet(L, 1)) {
+        ++bindingGeneration;
         set->tag = nullptr;
         set->single = nullptr;
         set->singleFn = nullptr;
@@ -92,9 +81,13 @@ int DispatchOverloads(lua_State* L) {
 }
 
 void RaiseCallError(lua_State* L, const OverloadSet* set) {
+    RaiseCallError(L, set->name.c_str());
+}
+
+void RaiseCallError(lua_State* L, const char* name) {
     // Name the function the way Lua's own errors do.
     luaL_where(L, 1);
-    lua_pushfstring(L, "%s: ", set->name.c_str());
+    lua_pushfstring(L, "%s: ", name);
     lua_rotate(L, -3, 2);
     lua_concat(L, 3);
     lua_error(L);
@@ -119,7 +112,7 @@ int CallOverloadSet(lua_State* L, OverloadSet* set) {
     int results = 0;
     if (set->overloads.size() == 1) {
         const Overload& only = set->overloads[0];
-        if (!GuardedOverloadCall(L, only, results)) RaiseCallError(L, set);
+        if (!GuardedCall(L, only.call, only.fn.get(), results)) RaiseCallError(L, set);
         return results;
     }
     if (!DispatchImpl(L, set, results)) RaiseCallError(L, set);
@@ -131,6 +124,7 @@ void PushOverloadClosure(lua_State* L, const std::string& name, Overload overloa
 }
 
 void AddOverload(lua_State* L, int tableIdx, const std::string& name, Overload overload) {
+    ++bindingGeneration;
     tableIdx = lua_absindex(L, tableIdx);
     lua_pushstring(L, name.c_str());
     lua_rawget(L, tableIdx);

@@ -4,6 +4,7 @@
 // name form an overload set, chosen by argument count and then by argument types.
 #include <lua.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,14 +69,20 @@ inline OverloadSet* ToOverloadSet(lua_State* L, int idx) {
 
 // The Lua function of any overload set: chooses the overload by the arguments.
 int DispatchOverloads(lua_State* L);
-// With the message of a failed call at the top: raises it as the Lua error of the set's function.
+// With the message of a failed call at the top: raises it as the Lua error of the set's function
+// (of the function of that name).
 [[noreturn]] void RaiseCallError(lua_State* L, const OverloadSet* set);
+[[noreturn]] void RaiseCallError(lua_State* L, const char* name);
 
-// Runs `Call`; a C++ exception leaves its message at the top and gives false.
-template <int (*Call)(lua_State*, void*)>
-[[gnu::always_inline]] inline bool GuardedCall(lua_State* L, void* fn, int& results) {
+// Counts the changes to bound names (an overload added, a set emptied, member tables changed):
+// what was remembered of a name under an older count is not used.
+inline uint64_t bindingGeneration = 1;
+
+// Runs `call`; a C++ exception leaves its message at the top and gives false.
+[[gnu::always_inline]] inline bool GuardedCall(lua_State* L, int (*call)(lua_State*, void*), void* fn,
+                                               int& results) {
     try {
-        results = Call(L, fn);
+        results = call(L, fn);
         return true;
     } catch (const std::exception& e) {
         lua_pushstring(L, e.what());
@@ -83,6 +90,10 @@ template <int (*Call)(lua_State*, void*)>
         lua_pushstring(L, "unknown C++ exception");
     }
     return false;
+}
+template <int (*Call)(lua_State*, void*)>
+[[gnu::always_inline]] inline bool GuardedCall(lua_State* L, void* fn, int& results) {
+    return GuardedCall(L, Call, fn, results);
 }
 
 // The Lua function of a name with one signature: no search, the call compiled in. Nothing with a

@@ -445,6 +445,56 @@ TEST_F(LuaBindingEdgeTest, BindingsMadeAfterFirstUseAreSeen) {
         Expect(w, {code, "!destroyed"});
 }
 
+// A class table remembers the static accessors it last served; what it remembers never outlives a
+// change to the bindings, never serves another table's accessors, and survives a hand-called __gc.
+TEST_F(LuaBindingEdgeTest, RememberedStaticAccessorsFollowTheBindings) {
+    World w;
+    Class<Echo>(w.lua, "Test.Other").staticProperty("ro", [] { return 70; });
+    auto echo = Class<Echo>(w.lua, "Test.Echo");
+    echo.staticProperty("viaLua", [&w] { return Global<LuaFunction>(w, "callback").Invoke<int>(); });
+    for (int i = 1; i <= 5; ++i) echo.staticProperty("p" + std::to_string(i), [i] { return i; });
+    const std::string emptySet =
+        "local _, set = debug.getupvalue(getmetatable(host.Test.Echo).sgetters.ro, 1) "
+        "getmetatable(set).__gc(set) ";
+    const std::string lastOf = "local _, last = debug.getupvalue(getmetatable(host.Test.Echo).__index, 3) ";
+    const std::string emptied =
+        "local a = host.Test.Echo.ro " + emptySet + "return tostring(a) .. tostring(host.Test.Echo.ro)";
+    const std::string finalised = "local a = host.Test.Echo.ro " + lastOf +
+                                  "getmetatable(last).__gc(last) getmetatable(last).__gc(io.stdout) "
+                                  "return a + host.Test.Echo.ro";
+    const std::string finalisedWhileRunning =
+        lastOf +
+        "callback = function() getmetatable(last).__gc(last) return 5 end "
+        "local a = host.Test.Echo.viaLua return a + host.Test.Echo.viaLua + host.Test.Echo.ro";
+    const Case cases[] = {
+        {"local a = host.Test.Echo.ro return a + host.Test.Echo.ro", "14"},
+        // More names than it remembers, read in turn, and a setter among them.
+        {"local t = host.Test.Echo local n = 0 for i = 1, 3 do t.rw = i n = n + t.p1 + t.p2 + t.p3 + "
+         "t.p4 + t.p5 + t.rw end return n",
+         "51"},
+        // An emptied set is seen at once, although its name was remembered.
+        {emptied.c_str(), "7nil"},
+    };
+    for (const Case& c : cases) Expect(w, c);
+
+    World fresh;  // its sets whole
+    Class<Echo>(fresh.lua, "Test.Other").staticProperty("ro", [] { return 70; });
+    Class<Echo>(fresh.lua, "Test.Echo").staticProperty("viaLua", [&fresh] {
+        return Global<LuaFunction>(fresh, "callback").Invoke<int>();
+    });
+    const Case more[] = {
+        // Another table lent the closure, with accessors of its own: served, not remembered.
+        {"local ix = getmetatable(host.Test.Echo).__index "
+         "local foreign = setmetatable({}, {__index = ix, sgetters = getmetatable(host.Test.Other).sgetters}) "
+         "return foreign.ro + host.Test.Echo.ro",
+         "77"},
+        // Finalised by hand, also while one of its accessors runs.
+        {finalised.c_str(), "14"},
+        {finalisedWhileRunning.c_str(), "17"},
+    };
+    for (const Case& c : more) Expect(fresh, c);
+}
+
 TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
     // Each case gets a fresh state, since some of them vandalise a class's metatable.
     const Case cases[] = {
