@@ -1,6 +1,8 @@
 #include "engine/lua/LuaObject.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,7 +29,44 @@ std::map<std::string, const ClassInfo*, std::less<>>& engineClassesByName() {
 const char kBoxCache = 0;  // its address keys the weak-valued table: object pointer -> its box
 const char kBoxTag = 0;    // its address marks our boxes
 
+// A state made by LuaState also keeps the box table at an integer slot of the registry, which Lua
+// reads from the registry's array without hashing; the slot is noted in the state's extra space
+// (copied into every coroutine) beside a mark that tells it from what another state holds there.
+constexpr uint32_t kBoxSlotMark = 0x766f726eu;
+struct BoxSlot {
+    uint32_t mark;
+    int32_t ref;
+};
+static_assert(sizeof(BoxSlot) <= LUA_EXTRASPACE, "the box slot fits the state's extra space");
+
+void PushNewBoxTable(lua_State* L) {
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kBoxCache);
+}
+
+// Pushes the weak-valued table of this state's boxes.
+void PushBoxTable(lua_State* L) {
+    BoxSlot slot;
+    std::memcpy(&slot, lua_getextraspace(L), sizeof slot);
+    if (slot.mark == kBoxSlotMark && lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref) == LUA_TTABLE) return;
+    if (slot.mark == kBoxSlotMark) lua_pop(L, 1);
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kBoxCache) == LUA_TTABLE) return;
+    lua_pop(L, 1);
+    PushNewBoxTable(L);
+}
+
 }  // namespace
+
+void PrepareBoxes(lua_State* L) {
+    PushNewBoxTable(L);
+    BoxSlot slot{kBoxSlotMark, luaL_ref(L, LUA_REGISTRYINDEX)};
+    std::memcpy(lua_getextraspace(L), &slot, sizeof slot);
+}
 
 const ClassInfo* FindEngineClass(std::type_index type) {
     // The last answer of this thread, while no class was registered since: objects pushed one
@@ -81,16 +120,7 @@ std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform) {
 
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, const std::shared_ptr<Lifeline>& life,
              std::shared_ptr<void> keep) {
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kBoxCache) != LUA_TTABLE) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_newtable(L);
-        lua_pushliteral(L, "v");
-        lua_setfield(L, -2, "__mode");
-        lua_setmetatable(L, -2);
-        lua_pushvalue(L, -1);
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &kBoxCache);
-    }
+    PushBoxTable(L);
     lua_rawgetp(L, -1, ptr);
     if (auto* cached = static_cast<Box*>(lua_touserdata(L, -1))) {
         // Same live object, same class: reuse it so that identity holds in Lua.

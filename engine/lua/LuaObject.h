@@ -53,6 +53,8 @@ inline std::shared_ptr<Lifeline> OwnerLifeline(const void*) {
 }
 std::shared_ptr<Lifeline> OwnerLifeline(const Transform* transform);
 
+// Makes the table of a new state's boxes, where PushBox finds it fastest (LuaState calls it).
+void PrepareBoxes(lua_State* L);
 // Pushes a box for `ptr` of class `cls`, reusing the box already made for it in this state.
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, const std::shared_ptr<Lifeline>& life,
              std::shared_ptr<void> keep);

@@ -5,6 +5,7 @@
 
 #include "engine/MainThread.h"
 #include "engine/lua/LuaError.h"
+#include "engine/lua/LuaObject.h"
 
 namespace VornEngine::Lua {
 namespace {
@@ -83,6 +84,7 @@ LuaState::LuaState() : core_(std::make_shared<StateCore>()) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     GuardCUpvalues(L);
+    PrepareBoxes(L);
     core_->L = L;
     auto* box = static_cast<CoreBox*>(lua_newuserdatauv(L, sizeof(CoreBox), 0));
     new (box) CoreBox{core_};
