@@ -275,6 +275,9 @@ TEST_F(LuaBindingEdgeTest, EngineObjectsComeOutAsTheirBoundClassOnce) {
         {"return rawequal(asProbe.sceneObject, go) and asProbe.sceneObject == go", "true"},
         {"return rawequal(go.transform, asProbe.transform)", "true"},
         {"return rawequal(go:GetComponent('Test.Probe'), asProbe)", "true"},
+        // A coroutine reaches the same boxes.
+        {"return rawequal(coroutine.wrap(function() return go.transform, asProbe end)(), go.transform)",
+         "true"},
         {"return rawequal(c1, c2) and c1 == c2", "true"},
         {"return c1 == c3 or rawequal(c1, c3)", "false"},
         {"return rawequal(s1, s2) and s1 == s2", "true"},
