@@ -54,7 +54,6 @@ constexpr lua_Integer kCallValue = 1;
 constexpr lua_Integer kReturnValue = 2;
 const char kCacheSet = 0;  // its address keys the weak-keyed set of caches that hold entries
 
-// Pushes the closure `fn` over a new empty cache and the table at mtIdx.
 // ---- the last static accessors --------------------------------------------------------------
 // A class table's __index and __newindex closures also remember (upvalue 3) the static properties
 // they last served through a bound getter or setter of one overload: the name and that overload.
