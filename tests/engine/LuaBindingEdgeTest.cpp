@@ -565,6 +565,12 @@ TEST_F(LuaBindingEdgeTest, ForeignValuesAndMetatableTricksNeverCrash) {
         {"local n = 1 local function f() return n end return debug.setupvalue(f, 1, 7)", "n"},
         {"local function f() end return (debug.setupvalue(f, 1, 7))", "nil"},
         {"return debug.setupvalue(print, 1)", "!bad argument #3 to 'setupvalue'"},
+        // The table of boxes reached through the registry, its boxes replaced by a foreign value:
+        // the object gets a new box.
+        {"for _, t in pairs(debug.getregistry()) do local mt = type(t) == 'table' and getmetatable(t) "
+         "if mt and mt.__mode == 'v' then for k in pairs(t) do t[k] = io.stdout end end end "
+         "return go.transform.sceneObject.name",
+         "hero"},
         // A rewired metatable: no loop, no call into a non-table.
         {"getmetatable(go).__base = getmetatable(go) return go.missing", "nil"},
         {"getmetatable(go).getters = 5 getmetatable(go).methods = 'x' return go.name", "nil"},
