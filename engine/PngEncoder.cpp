@@ -1,7 +1,7 @@
 #include "engine/PngEncoder.h"
 
+// The one compiled copy of the image writer: the tests' JPEG pictures are written with it too.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornEngine {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(AsyncResultTest, MisuseIsAClearError) {
 
     // Waiting for no operation ends the routine with a logged error, not a crash.
     std::vector<std::string> logs;
-    Log::Subscribe([&](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+    VornTest::CaptureLog(logs);
     auto none = [](std::vector<std::string>* out) -> Routine {
         AsyncResultPtr<int> missing;
         int v = co_await missing;

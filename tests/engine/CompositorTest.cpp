@@ -44,13 +44,7 @@ constexpr float kTolerance = VornTest::kPixelTolerance;
 class CompositorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Log::SetEcho(false);
-        Shader::Reset();
-        ShaderLibrary::RegisterBuiltIns();
-        FontRegistry::Reset();
-        Screen::SetWidth(64);
-        Screen::SetHeight(32);
+        VornTest::ResetDrawing(64, 32);
         canvasObject = SceneObject::Create("canvas");
         canvasObject->AddComponent<RectTransform>();
         canvas = canvasObject->AddComponent<Canvas>();

@@ -29,12 +29,7 @@ std::shared_ptr<Sprite> WhiteSprite() {
 class TilemapRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Log::SetEcho(false);
-        Shader::Reset();
-        ShaderLibrary::RegisterBuiltIns();
-        Screen::SetWidth(64);
-        Screen::SetHeight(32);
+        VornTest::ResetDrawing(64, 32);
         auto* camera = SceneObject::Create("camera")->AddComponent<Camera>();
         camera->backgroundColor = {0, 0, 0, 1};
         camera->orthographicSize = 0.16f;  // 100 pixels per unit, the origin at pixel (32, 16)

@@ -24,6 +24,7 @@
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/LauncherSceneFixture.h"
 #include "tests/testkit/TempFolder.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 namespace fs = std::filesystem;
@@ -269,7 +270,7 @@ TEST_F(LauncherDownLoadTest, TheQueueRunsItsItemsInOrder) {
 
 TEST_F(LauncherDownLoadTest, AnItemCallbackThatThrowsDoesNotStopTheQueue) {
     std::vector<std::string> logs;
-    Log::Subscribe([&logs](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+    VornTest::CaptureLog(logs);
     for (std::string name : {"t1.bin", "t2.bin"}) {
         LauncherDownLoad::dowmParam p;
         p.url = Serve(name, "content of " + name);

@@ -14,6 +14,7 @@
 #include "launcher/Param_config.h"
 #include "launcher/PreferenceKeys.h"
 #include "tests/launcher/LauncherPhaseFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 namespace fs = std::filesystem;
@@ -165,7 +166,7 @@ TEST_F(LauncherLocalResPackageTest, AnInterruptedDownloadResumesAfterARestart) {
     server.ClearFaults();
     server.ReleaseStalls();
     Engine::Reset();
-    Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+    VornTest::CaptureLog(logs);
     StartLauncher();
     Configure();
     const auto half = static_cast<int64_t>(fs::file_size(In("ab.zip.temp")));

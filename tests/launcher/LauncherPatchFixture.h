@@ -28,6 +28,7 @@
 #include "tests/launcher/ZipTestArchive.h"
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/TempFolder.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornTest {
 
@@ -49,8 +50,7 @@ protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        logId = VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
+        logId = VornTest::CaptureLog(logs);
         VornEngine::Application::SetWritableDataPath(data.str());
         VornEngine::Preferences::DeleteAll();
         VornEngine::Preferences::Save();

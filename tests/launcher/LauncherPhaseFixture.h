@@ -30,6 +30,7 @@
 #include "tests/launcher/ZipTestArchive.h"
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/TempFolder.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace VornTest {
 
@@ -49,8 +50,7 @@ protected:
         VornEngine::Application::SetWritableDataPath(data.str());
         VornEngine::Application::SetPackagePath(package.str());
         VornEngine::Preferences::DeleteAll();
-        VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         StartLauncher();
         LauncherTool::Init();
         LauncherTool::localParam = VornEngine::JsonValue::MakeObject();

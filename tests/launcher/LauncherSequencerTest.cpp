@@ -28,6 +28,7 @@
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/StepUntil.h"
 #include "tests/testkit/TempFolder.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         logs.clear();
         server.ResetCounts();
         logId =
-            Log::Subscribe([this](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+            VornTest::CaptureLog(logs);
         Application::SetPlatform(PlatformKind::Desktop);
         Application::SetWritableDataPath(data.str());
         Application::SetPackagePath(package.str());

@@ -23,6 +23,7 @@
 #include "tests/testkit/HttpTestServer.h"
 #include "tests/testkit/LauncherSceneFixture.h"
 #include "tests/testkit/TempFolder.h"
+#include "tests/testkit/LogCapture.h"
 
 using namespace VornEngine;
 using Reply = VornTest::HttpTestServer::Reply;
@@ -203,7 +204,7 @@ TEST_F(OnlineParamTest, AnAnswerAfterTheLauncherIsGoneFindsNoLauncher) {
         return Answer(500, "busy");
     });
     std::vector<std::string> logs;
-    Log::Subscribe([&logs](const std::string& m, const std::string&, LogType) { logs.push_back(m); });
+    VornTest::CaptureLog(logs);
     LauncherTool::onlineParamUrl = server.Url("late");
     bool done = false;
     Launcher_param::request_online_param([&] { done = true; });

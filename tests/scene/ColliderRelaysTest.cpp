@@ -11,6 +11,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "scene/SceneBindings.h"
 #include "tests/testkit/LuaFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         VornEngine::Lua::RegisterEngineBindings(lua);
         RegisterSceneBindings(lua);
         lua.DoString(R"(

@@ -19,6 +19,7 @@
 #include "scene/PolygonMesh.h"
 #include "scene/SceneBindings.h"
 #include "tests/testkit/LuaFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 using VornEngine::SceneObject;
 using VornEngine::Vector3;
@@ -30,8 +31,7 @@ protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         object = SceneObject::Create("polygon");
         object->transform().localPosition = {5, 5, 0};  // markers are read in local space
         filter = object->AddComponent<VornEngine::MeshFilter>();

@@ -16,6 +16,7 @@
 #include "scene/PositionToV3Int.h"
 #include "scene/SceneBindings.h"
 #include "tests/testkit/LuaFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 using VornEngine::GridCell;
 using VornEngine::TileBase;
@@ -28,8 +29,7 @@ protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         VornEngine::SceneObject* o = VornEngine::SceneObject::Create("tiles");
         map = o->AddComponent<VornEngine::Tilemap>();
         tool = o->AddComponent<PositionToV3Int>();

@@ -17,6 +17,7 @@
 #include "scene/SceneBindings.h"
 #include "scene/TransformCtrl.h"
 #include "tests/testkit/LuaFixture.h"
+#include "tests/testkit/LogCapture.h"
 
 class SceneLuaFixture : public ::testing::Test {
 protected:
@@ -26,8 +27,7 @@ protected:
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
         logs.clear();
-        VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         VornEngine::Lua::RegisterEngineBindings(lua);
         RegisterSceneBindings(lua);
         object = VornEngine::SceneObject::Create("mover");

@@ -2,15 +2,9 @@
 
 #include "engine/PngEncoder.h"
 
-// The JPEG encoder, for pictures the tests serve.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
+// The JPEG encoder, for pictures the tests serve: the engine's copy of the image writer.
 #define STBI_WRITE_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace VornTest {
 

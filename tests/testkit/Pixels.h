@@ -7,12 +7,29 @@
 #include <string>
 
 #include "engine/Color.h"
+#include "engine/Engine.h"
+#include "engine/FontRegistry.h"
 #include "engine/FrameBuffer.h"
+#include "engine/Log.h"
 #include "engine/Rect.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/ShaderLibrary.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 namespace VornTest {
+
+// A fresh engine that draws: the built-in shaders, no fonts loaded, a screen of width x height.
+inline void ResetDrawing(int width, int height) {
+    VornEngine::Engine::Reset();
+    VornEngine::Log::SetEcho(false);
+    VornEngine::Shader::Reset();
+    VornEngine::ShaderLibrary::RegisterBuiltIns();
+    VornEngine::FontRegistry::Reset();
+    VornEngine::Screen::SetWidth(width);
+    VornEngine::Screen::SetHeight(height);
+}
 
 // About two and a half steps of an 8-bit channel.
 inline constexpr float kPixelTolerance = 2.5f / 255;

@@ -34,13 +34,7 @@ using VornTest::MakeTexture;
 class TextDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Log::SetEcho(false);
-        Shader::Reset();
-        ShaderLibrary::RegisterBuiltIns();
-        FontRegistry::Reset();
-        Screen::SetWidth(64);
-        Screen::SetHeight(32);
+        VornTest::ResetDrawing(64, 32);
     }
     void TearDown() override {
         Engine::Reset();

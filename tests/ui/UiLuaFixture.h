@@ -19,14 +19,14 @@
 #include "engine/lua/LuaBinding.h"
 #include "tests/testkit/LuaFixture.h"
 #include "ui/UiBindings.h"
+#include "tests/testkit/LogCapture.h"
 
 class UiLuaFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         VornEngine::Engine::Reset();
         VornEngine::Log::SetEcho(false);
-        VornEngine::Log::Subscribe(
-            [this](const std::string& m, const std::string&, VornEngine::LogType) { logs.push_back(m); });
+        VornTest::CaptureLog(logs);
         VornEngine::Lua::RegisterEngineBindings(lua);
         RegisterUiBindings(lua);
         VornEngine::Screen::SetWidth(1000);
