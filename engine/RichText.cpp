@@ -10,19 +10,9 @@ void RichText::Awake() {
 }
 
 RichText::Built RichText::Current() const {
-    Built b;
-    b.text = text;
-    b.fontSize = fontSize;
-    b.fontStyle = fontStyle;
-    b.lineSpacing = lineSpacing;
-    b.rich = supportRichText;
-    b.alignment = alignment;
-    b.horizontalOverflow = horizontalOverflow;
-    b.verticalOverflow = verticalOverflow;
-    b.font = font().get();
-    b.scale = pixelsPerUnit();
-    if (auto* rt = RectTransform::Of(sceneObject())) b.rect = rt->rect();
-    return b;
+    auto* rt = RectTransform::Of(sceneObject());
+    Rect rect = rt ? rt->rect() : Rect{};
+    return {text, GetGenerationSettings(rect.size()), rect};
 }
 
 void RichText::OnPopulateMesh(VertexBuilder& builder) {

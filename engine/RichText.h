@@ -29,17 +29,10 @@ protected:
     void OnPopulateMesh(VertexBuilder& builder) override;
 
 private:
+    // What the text was last laid out from; a change to any of it lays the text out again.
     struct Built {
         std::string text;
-        int fontSize = 0;
-        FontStyle fontStyle = FontStyle::Normal;
-        float lineSpacing = 1;
-        bool rich = false;
-        TextAnchor alignment = TextAnchor::UpperLeft;
-        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-        const Font* font = nullptr;
-        float scale = 1;
+        TextGenerationSettings settings;
         Rect rect;
         bool operator==(const Built&) const = default;
     };

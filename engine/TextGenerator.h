@@ -62,6 +62,7 @@ struct TextGenerationSettings {
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     Vector2 generationExtents;
     Vector2 pivot{0.5f, 0.5f};
+    bool operator==(const TextGenerationSettings&) const = default;
 };
 
 class TextGenerator {
